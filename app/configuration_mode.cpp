@@ -1,0 +1,6 @@
+#include "app/modes.h"
+
+int runConfigurationMode()
+{
+    return 0;
+}

@@ -1,0 +1,6 @@
+#include "app/modes.h"
+
+int runPreviewMode(const QStringList &)
+{
+    return 0;
+}

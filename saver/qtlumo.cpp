@@ -1,0 +1,161 @@
+#include "saver/qtlumo.h"
+
+#include <QApplication>
+#include <QDesktopWidget>
+#include <QPainter>
+#include <QTime>
+
+namespace {
+
+const char *const logoPath = ":/Images/Kalvo.png";
+
+// The primary screen's geometry, through the desktop widget, which Qt 5.15
+// deprecates but which answers exactly the question asked here.
+QRect primaryScreenGeometry()
+{
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    return QApplication::desktop()->screenGeometry();
+    QT_WARNING_POP
+}
+
+void reseedRandom()
+{
+    const QTime now = QTime::currentTime();
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    qsrand(now.isValid() ? static_cast<uint>(now.msecsSinceStartOfDay()) : 0u);
+    QT_WARNING_POP
+}
+
+int drawRandom()
+{
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    return qrand();
+    QT_WARNING_POP
+}
+
+} // namespace
+
+QtLumo::QtLumo(QWidget *parent)
+    : QtWidget(parent)
+    , sIniPath(QCoreApplication::applicationDirPath() + QStringLiteral("/Kalvo.ini"))
+    , iBounces(0)
+    , iFrameHeight(0)
+    , iLogoSize(0)
+    , iLogoHalf(0)
+    , iFrameWidth(0)
+    , iX(0)
+    , iVx(0)
+    , iY(0)
+    , iVy(0)
+    , pLogo(new QImage(QString::fromUtf8(logoPath)))
+{
+    reseedRandom();
+    loadDelay();
+    QtLumo::resizeEvent(nullptr);
+}
+
+QtLumo::~QtLumo()
+{
+    delete pLogo;
+}
+
+QRect QtLumo::logoRect() const
+{
+    return QRect(iX - iLogoHalf, iY - iLogoHalf, iLogoSize, iLogoSize);
+}
+
+void QtLumo::resizeEvent(QResizeEvent *event)
+{
+    QtWidget::resizeEvent(event);
+    const QImage *frame = frameImage();
+    iFrameHeight = frame->height();
+    iFrameWidth = frame->width();
+    iX = iFrameWidth / 2;
+    iY = iFrameHeight / 2;
+
+    // The logo keeps its pixel size on a frame as large as the primary screen
+    // and scales with the frame elsewhere. Without a primary screen there is
+    // no ratio to take, so the previous size stays.
+    const QRect screen = primaryScreenGeometry();
+    if (screen.width() > 0 && screen.height() > 0) {
+        const int a = (pLogo->height() * iFrameHeight) / screen.height();
+        const int b = (pLogo->width() * iFrameWidth) / screen.width();
+        iLogoSize = b > a ? a : b;
+    }
+    iLogoHalf = iLogoSize / 2;
+
+    const int shorterSide = iFrameHeight <= iFrameWidth ? iFrameHeight : iFrameWidth;
+    const int m = shorterSide / 400 + 1;
+    iVx = drawRandom() % m + m;
+    iVy = m + drawRandom() % m;
+
+    recolourLogo();
+}
+
+void QtLumo::stepFrame()
+{
+    QImage *frame = frameImage();
+    frame->fill(Qt::black);
+
+    const QRect rect = logoRect();
+    const int left = rect.left();
+    const int top = rect.top();
+    {
+        QPainter painter(frame);
+        painter.drawImage(QRectF(rect), *pLogo, QRectF(0, 0, pLogo->width(), pLogo->height()));
+    }
+
+    if (left > 0 && left + iLogoSize < iFrameWidth) {
+        iX += iVx;
+    } else {
+        countBounce();
+        iVx = -iVx;
+        iX += iVx;
+    }
+
+    if (top > 0 && top + iLogoSize < iFrameHeight) {
+        iY += iVy;
+    } else {
+        countBounce();
+        iVy = -iVy;
+        iY += iVy;
+    }
+
+    emit drawEvent(frame);
+}
+
+void QtLumo::countBounce()
+{
+    // Counted in unsigned arithmetic so that a saver left running for months
+    // wraps around instead of overflowing a signed integer.
+    iBounces = static_cast<int>(static_cast<unsigned>(iBounces) + 1u);
+    recolourLogo();
+}
+
+void QtLumo::recolourLogo()
+{
+    {
+        QPainter painter(pLogo);
+        const QImage stored(QString::fromUtf8(logoPath));
+        painter.drawImage(QPoint(0, 0), stored);
+    }
+
+    const int r = iBounces % 3;
+    if (r != 1 && r != 2)
+        return;
+
+    for (int y = 0; y < pLogo->height(); ++y) {
+        auto *line = reinterpret_cast<quint32 *>(pLogo->scanLine(y));
+        for (int x = 0; x < pLogo->width(); ++x) {
+            const quint32 q = line[x];
+            const quint32 red = (q >> 16) & 255;
+            const quint32 green = (q >> 8) & 255;
+            const quint32 blue = q & 255;
+            line[x] = r == 1 ? (255u << 24) | (green << 16) | (red << 8) | blue
+                             : (255u << 24) | (blue << 16) | (green << 8) | red;
+        }
+    }
+}

@@ -1,0 +1,50 @@
+// Abstract base of every animated widget: owns a frame buffer the size of the
+// widget and a tick timer. Each tick a subclass computes the next frame
+// (stepFrame) and the widget asks for a repaint, which copies the frame out.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+class QTimer;
+
+class QtWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit QtWidget(QWidget *parent = nullptr);
+    ~QtWidget() override;
+
+    // The frame buffer. Always the same object for the widget's whole life, so
+    // the pointer stays valid across resizes; callers may draw into it.
+    QImage *frameImage() const { return pFrame; }
+
+    // Tick interval in milliseconds, as last set (even if the timer refused it).
+    int interval() const;
+    // Passed to the timer unchanged: a running timer restarts with the new
+    // period at once; a negative value stops the ticks until a valid one comes.
+    void setInterval(const int &_iInterval);
+
+    // One animation step into the frame buffer.
+    virtual void stepFrame() = 0;
+
+    // Four by two and a half logical inches.
+    QSize minimumSizeHint() const override;
+
+signals:
+    // A finished frame, handed to listeners before it is painted.
+    void drawEvent(QImage *_pImage);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    // Reads the widget's own size, never the event, which may be null.
+    void resizeEvent(QResizeEvent *event) override;
+
+private slots:
+    void slotTimer();
+
+private:
+    QImage *pFrame;
+    QTimer *pTimer;
+};

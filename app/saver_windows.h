@@ -4,7 +4,7 @@
 
 #include <memory>
 
-class Kalvo1F;
+#include "saver/kalvo1f.h"
 
 class SaverWindows
 {

@@ -1,0 +1,202 @@
+// The saver on a real X server with three monitors of different sizes: one
+// window exactly on each, the logo centred at the right size, and the real
+// input that ends it (or does not).
+#include "kalvo_run.h"
+#include "xserver.h"
+
+#include <QThread>
+#include <QtTest>
+
+using namespace kalvotest;
+
+namespace {
+
+const QList<QSize> monitors{QSize(1920, 1080), QSize(1280, 1024), QSize(2560, 1440)};
+const QList<QPoint> origins{QPoint(0, 0), QPoint(1920, 0), QPoint(3200, 0)};
+// The logo is 200 pixels on the primary monitor and scales with the others.
+const QList<int> logoSizes{200, 133, 266};
+
+// The ids of the program's visible windows, once there are `count` of them.
+QStringList visibleWindows(const XServer &x, qint64 pid, int count)
+{
+    QStringList ids;
+    for (int i = 0; i < 100; ++i) {
+        QByteArray out;
+        x.run(QStringLiteral("xdotool"),
+              {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+               QString::number(pid)},
+              &out);
+        ids = QString::fromLatin1(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (ids.size() >= count)
+            return ids;
+        QThread::msleep(100);
+    }
+    return ids;
+}
+
+QRect geometryOf(const XServer &x, const QString &id)
+{
+    QByteArray out;
+    x.run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id}, &out);
+    QMap<QString, int> v;
+    for (const QString &line : QString::fromLatin1(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList kv = line.split(QLatin1Char('='));
+        if (kv.size() == 2)
+            v[kv[0]] = kv[1].toInt();
+    }
+    return QRect(v.value(QStringLiteral("X")), v.value(QStringLiteral("Y")), v.value(QStringLiteral("WIDTH")),
+                 v.value(QStringLiteral("HEIGHT")));
+}
+
+// The smallest rectangle holding every non-black pixel of `area`.
+QRect litPixels(const QImage &shot, const QRect &area)
+{
+    QRect lit;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(shot.constScanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x)
+            if ((line[x] & 0xFFFFFF) != 0)
+                lit |= QRect(x, y, 1, 1);
+    }
+    return lit;
+}
+
+void xdotool(const XServer &x, const QStringList &arguments)
+{
+    QCOMPARE(x.run(QStringLiteral("xdotool"), arguments), 0);
+}
+
+} // namespace
+
+class TestSaverE2E : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void oneCentredWindowPerMonitor();
+    void inputThatEnds_data();
+    void inputThatEnds();
+    void twelfthMoveEnds();
+
+private:
+    // A saver started and shown on every monitor, the pointer parked first.
+    bool startSaver(KalvoRun &run, const QByteArray &ini = QByteArray());
+
+    std::unique_ptr<XServer> x;
+};
+
+void TestSaverE2E::initTestCase()
+{
+    x.reset(new XServer(monitors));
+    QVERIFY2(x->isRunning(), qPrintable(x->errorString()));
+}
+
+bool TestSaverE2E::startSaver(KalvoRun &run, const QByteArray &ini)
+{
+    if (!run.isValid())
+        return false;
+    if (!ini.isNull() && !run.writeIni(ini))
+        return false;
+    // The pointer rests where it is while the windows appear.
+    if (x->run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("100"), QStringLiteral("100")}) != 0)
+        return false;
+    if (!run.start({QStringLiteral("/s")}))
+        return false;
+    return visibleWindows(*x, run.pid(), monitors.size()).size() == monitors.size();
+}
+
+void TestSaverE2E::oneCentredWindowPerMonitor()
+{
+    KalvoRun run(x.get());
+    // A slow tick keeps the logo at its starting point long enough to look.
+    QVERIFY(startSaver(run, "[General]\nDelay=3000\n"));
+
+    QList<QRect> windows;
+    for (const QString &id : visibleWindows(*x, run.pid(), monitors.size()))
+        windows << geometryOf(*x, id);
+    std::sort(windows.begin(), windows.end(), [](const QRect &a, const QRect &b) { return a.x() < b.x(); });
+    QCOMPARE(windows.size(), monitors.size());
+    for (int i = 0; i < monitors.size(); ++i)
+        QCOMPARE(windows[i], QRect(origins[i], monitors[i]));
+
+    // The first step draws the logo where it starts: the centre.
+    QThread::msleep(3800);
+    const QImage shot = x->screenshot();
+    QCOMPARE(shot.size(), QSize(5760, 1440));
+    QVERIFY(run.isRunning());
+    for (int i = 0; i < monitors.size(); ++i) {
+        const QRect monitor(origins[i], monitors[i]);
+        const int size = logoSizes[i];
+        const QRect logo(monitor.x() + monitor.width() / 2 - size / 2, monitor.height() / 2 - size / 2, size, size);
+        QCOMPARE(litPixels(shot, monitor), logo);
+        // Red ground, white emblem, nothing else but their blends.
+        QCOMPARE(shot.pixel(logo.topLeft()) & 0xFFFFFF, 0xFF0000u);
+        QCOMPARE(shot.pixel(logo.bottomRight()) & 0xFFFFFF, 0xFF0000u);
+        bool white = false;
+        for (int y = logo.top(); y <= logo.bottom(); ++y)
+            for (int xx = logo.left(); xx <= logo.right(); ++xx) {
+                const QRgb p = shot.pixel(xx, y);
+                QCOMPARE(qRed(p), 255);
+                QCOMPARE(qGreen(p), qBlue(p));
+                white = white || (p & 0xFFFFFF) == 0xFFFFFF;
+            }
+        QVERIFY(white);
+    }
+
+    xdotool(*x, {QStringLiteral("key"), QStringLiteral("space")});
+    QVERIFY(run.waitForExit(3000));
+    QCOMPARE(run.exitCode(), 0);
+}
+
+void TestSaverE2E::inputThatEnds_data()
+{
+    QTest::addColumn<QStringList>("input");
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("key") << QStringList{"key", "a"} << true;
+    QTest::newRow("click") << QStringList{"click", "1"} << true;
+    QTest::newRow("right click") << QStringList{"click", "3"} << true;
+    QTest::newRow("double-click") << QStringList{"click", "--repeat", "2", "1"} << true;
+    QTest::newRow("wheel") << QStringList{"click", "4"} << false;
+    QTest::newRow("key release") << QStringList{"keyup", "a"} << false;
+}
+
+void TestSaverE2E::inputThatEnds()
+{
+    QFETCH(QStringList, input);
+    QFETCH(bool, ends);
+    KalvoRun run(x.get());
+    QVERIFY(startSaver(run));
+    QThread::msleep(300);
+
+    xdotool(*x, input);
+    if (ends) {
+        QVERIFY(run.waitForExit(3000));
+        QCOMPARE(run.exitCode(), 0);
+        return;
+    }
+    QVERIFY(!run.waitForExit(1000));
+    xdotool(*x, {QStringLiteral("key"), QStringLiteral("Escape")});
+    QVERIFY(run.waitForExit(3000));
+    QCOMPARE(run.exitCode(), 0);
+}
+
+// Each move a call of its own, so that none merges with the next; they wander
+// over all three monitors.
+void TestSaverE2E::twelfthMoveEnds()
+{
+    KalvoRun run(x.get());
+    QVERIFY(startSaver(run));
+    QThread::msleep(300);
+    for (int i = 1; i <= 11; ++i) {
+        xdotool(*x, {QStringLiteral("mousemove"), QString::number(100 + 500 * i), QString::number(200 + 10 * i)});
+        QThread::msleep(60);
+    }
+    QVERIFY2(!run.waitForExit(800), "ended before the twelfth move");
+    xdotool(*x, {QStringLiteral("mousemove"), QStringLiteral("50"), QStringLiteral("60")});
+    QVERIFY(run.waitForExit(3000));
+    QCOMPARE(run.exitCode(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestSaverE2E)
+#include "tst_saver_e2e.moc"

@@ -1,0 +1,79 @@
+#include "kalvo_run.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace kalvotest {
+
+KalvoRun::KalvoRun(const XServer *server)
+{
+    if (!dir.isValid())
+        return;
+    if (!QFile::copy(QStringLiteral(KALVO_EXECUTABLE), dir.filePath(QStringLiteral("Kalvo"))))
+        return;
+    QProcessEnvironment env;
+    if (server) {
+        env = server->environment();
+    } else {
+        env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    }
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(dir.path());
+    valid = true;
+}
+
+KalvoRun::~KalvoRun()
+{
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+}
+
+bool KalvoRun::writeIni(const QByteArray &content) const
+{
+    QFile file(iniPath());
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+QByteArray KalvoRun::readIni() const
+{
+    QFile file(iniPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+QStringList KalvoRun::files() const
+{
+    return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+bool KalvoRun::start(const QStringList &arguments)
+{
+    process.start(dir.filePath(QStringLiteral("Kalvo")), arguments);
+    return process.waitForStarted(5000);
+}
+
+bool KalvoRun::waitForExit(int timeoutMs)
+{
+    if (process.state() == QProcess::NotRunning)
+        return true;
+    return process.waitForFinished(timeoutMs);
+}
+
+int KalvoRun::exitCode() const
+{
+    if (process.state() != QProcess::NotRunning || process.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return process.exitCode();
+}
+
+QByteArray KalvoRun::standardError()
+{
+    errors += process.readAllStandardError();
+    return errors;
+}
+
+} // namespace kalvotest

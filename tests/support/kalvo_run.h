@@ -1,0 +1,50 @@
+// The Kalvo program, run for a test from a temporary directory of its own:
+// the program reads and writes Kalvo.ini beside its executable, so every run
+// gets a fresh copy of the executable and sees only the settings it is given.
+#pragma once
+
+#include "xserver.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace kalvotest {
+
+class KalvoRun
+{
+public:
+    // Copies the executable into a new temporary directory. With a server,
+    // the program runs against it; otherwise on the offscreen platform.
+    explicit KalvoRun(const XServer *server = nullptr);
+    ~KalvoRun();
+
+    KalvoRun(const KalvoRun &) = delete;
+    KalvoRun &operator=(const KalvoRun &) = delete;
+
+    bool isValid() const { return valid; }
+    QString directory() const { return dir.path(); }
+    QString iniPath() const { return dir.filePath(QStringLiteral("Kalvo.ini")); }
+    // Writes Kalvo.ini beside the copy; false if it could not.
+    bool writeIni(const QByteArray &content) const;
+    // Kalvo.ini as it is now; a null array when there is none.
+    QByteArray readIni() const;
+    // Every file name in the directory, sorted.
+    QStringList files() const;
+
+    bool start(const QStringList &arguments);
+    // True once the program has ended within the time given.
+    bool waitForExit(int timeoutMs);
+    bool isRunning() const { return process.state() != QProcess::NotRunning; }
+    // The exit code, or -1 when it crashed or was killed.
+    int exitCode() const;
+    QByteArray standardError();
+    qint64 pid() const { return process.processId(); }
+
+private:
+    QTemporaryDir dir;
+    QProcess process;
+    QByteArray errors;
+    bool valid = false;
+};
+
+} // namespace kalvotest

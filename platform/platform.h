@@ -14,4 +14,36 @@ namespace platform {
 // outcome is never needed, so nothing is returned.
 void setScreensaverRunning(bool running);
 
+// A native window: an HWND on Windows, an X11 window id on X11.
+using WindowHandle = std::uintptr_t;
+
+// A window's client area in its own coordinates: left and top are 0 for any
+// existing window, right and bottom its width and height.
+struct ClientRect
+{
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+// Makes `child` a child window of `host`, placed relative to the host's client
+// area and destroyed together with it.
+void setParentWindow(WindowHandle child, WindowHandle host);
+
+// Reads the host's client rectangle into `rect`. False, with `rect` left all
+// zero, when `host` names no window.
+bool hostClientRect(WindowHandle host, ClientRect &rect);
+
+// What a native message that reaches a window means to the preview.
+enum class NativeMessage {
+    Destroy,       // the window is being destroyed (with its host, or alone)
+    SystemCommand, // the system asks the window to carry out a command (close)
+    Other,
+};
+
+// Classifies a message as the toolkit hands it to QWidget::nativeEvent: a
+// MSG* on Windows, an xcb_generic_event_t* on X11. Never given null.
+NativeMessage classifyNativeMessage(const void *message);
+
 } // namespace platform

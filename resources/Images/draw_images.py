@@ -217,13 +217,13 @@ def letter_k(x):
 
 def letter_a(x):
     w = 68.0
-    apex = (x + w / 2, 0)
+    # The legs part a little at the top, leaving a flat apex and room for
+    # the counter above the crossbar.
     legs = [
-        [slab(apex, (x + 12, CAP), DIAGONAL, 0, CAP)],
-        [slab(apex, (x + w - 12, CAP), DIAGONAL, 0, CAP)],
+        [slab((x + w / 2 - 6, 0), (x + 12, CAP), DIAGONAL, 0, CAP)],
+        [slab((x + w / 2 + 6, 0), (x + w - 12, CAP), DIAGONAL, 0, CAP)],
     ]
-    # The crossbar runs between the inner edges of the legs.
-    return w, legs + [[box(x + 14, 64, x + w - 14, 64 + BAR)]]
+    return w, legs + [[box(x + 14, 62, x + w - 14, 62 + BAR)]]
 
 
 def letter_l(x):
@@ -236,10 +236,9 @@ def letter_l(x):
 
 def letter_v(x):
     w = 68.0
-    foot = (x + w / 2, CAP)
     return w, [
-        [slab((x + 12, 0), foot, DIAGONAL, 0, CAP)],
-        [slab((x + w - 12, 0), foot, DIAGONAL, 0, CAP)],
+        [slab((x + 12, 0), (x + w / 2 - 6, CAP), DIAGONAL, 0, CAP)],
+        [slab((x + w - 12, 0), (x + w / 2 + 6, CAP), DIAGONAL, 0, CAP)],
     ]
 
 

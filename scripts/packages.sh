@@ -1,0 +1,26 @@
+# Debian 12 packages, by purpose; sourced by the scripts beside this file.
+
+# Building and running the program.
+KALVO_BUILD_PACKAGES="cmake g++ make qtbase5-dev qtbase5-dev-tools libqt5x11extras5-dev libxcb1-dev libgl-dev fonts-liberation"
+# Running it on a machine without a display, and taking a screenshot.
+KALVO_HEADLESS_PACKAGES="xvfb x11-utils imagemagick"
+# The tests: real X servers (Xvfb, and Xorg's dummy driver for several
+# monitors), real input, screenshots, a foreign host window.
+KALVO_TEST_PACKAGES="xvfb x11-utils xdotool xserver-xorg-core xserver-xorg-video-dummy imagemagick python3-xlib"
+# The Windows side: cross-compiler, resource compiler, Wine, resource readers.
+KALVO_WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 icoutils python3-pefile"
+
+# kalvo_install PACKAGE...: installs whatever of these is missing.
+kalvo_install() {
+    local missing=()
+    local p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    echo "Installing: ${missing[*]}"
+    $sudo apt-get update -q
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+}

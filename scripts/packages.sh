@@ -8,7 +8,7 @@ KALVO_HEADLESS_PACKAGES="xvfb x11-utils imagemagick"
 # monitors), real input, screenshots, a foreign host window.
 KALVO_TEST_PACKAGES="xvfb x11-utils xdotool xserver-xorg-core xserver-xorg-video-dummy imagemagick python3-xlib"
 # The Windows side: cross-compiler, resource compiler, Wine, resource readers.
-KALVO_WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 icoutils python3-pefile"
+KALVO_WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 python3-pefile"
 
 # kalvo_install PACKAGE...: installs whatever of these is missing.
 kalvo_install() {

@@ -135,6 +135,7 @@ private:
     QTemporaryDir runtimeDir;
     QString window;
     QRect windowGeometry;
+    QSize firstDialogSize;
 };
 
 void TestConfigE2E::initTestCase()
@@ -197,12 +198,11 @@ void TestConfigE2E::opens_data()
 void TestConfigE2E::opens()
 {
     QFETCH(QStringList, arguments);
-    static QSize firstSize;
     KalvoRun run(x.get());
     QVERIFY(startDialog(run, arguments));
-    if (firstSize.isEmpty())
-        firstSize = windowGeometry.size();
-    QCOMPARE(windowGeometry.size(), firstSize);
+    if (firstDialogSize.isEmpty())
+        firstDialogSize = windowGeometry.size();
+    QCOMPARE(windowGeometry.size(), firstDialogSize);
     QVERIFY(windowGeometry.width() > 400 && windowGeometry.height() > 300);
 
     QByteArray state;
@@ -254,7 +254,7 @@ void TestConfigE2E::showsFlagsAndPanel()
     }
 
     // White text at the top of the preview (the name) and at its foot (the
-    // contact line), the red logo in the middle.
+    // contact line), and the logo in the middle: red, white or their blends.
     QByteArray info;
     QCOMPARE(x->run(QStringLiteral("xdpyinfo"), {}, &info), 0);
     const int dpi = info.mid(info.indexOf("resolution:") + 11).trimmed().split('x').first().toInt();

@@ -17,6 +17,15 @@ void setScreensaverRunning(bool running);
 // A native window: an HWND on Windows, an X11 window id on X11.
 using WindowHandle = std::uintptr_t;
 
+// A window handle as it travels between processes as a number: a signed
+// 32-bit value. 64-bit Windows sign-extends such a value to make the HWND
+// (handles keep to 32 significant bits for that reason); an X11 window id is
+// positive, so it passes unchanged.
+inline WindowHandle windowHandleFromInt(std::int32_t value)
+{
+    return static_cast<WindowHandle>(static_cast<std::intptr_t>(value));
+}
+
 // A window's client area in its own coordinates: left and top are 0 for any
 // existing window, right and bottom its width and height.
 struct ClientRect

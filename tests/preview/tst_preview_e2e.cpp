@@ -1,0 +1,360 @@
+// The preview on a real X server, inside host windows that the test owns (the
+// test plays the screensaver host): where it lands, what it draws, the input
+// that leaves it running and the three ways it ends.
+#include "host_helper.h"
+#include "kalvo_run.h"
+#include "xserver.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QThread>
+#include <QtTest>
+
+using namespace kalvotest;
+
+namespace {
+
+struct Child
+{
+    quint32 id = 0;
+    QRect geometry; // relative to the parent
+    QPoint origin;  // on the root window
+};
+
+// The children of `window` as the X server lists them; false when the server
+// knows no such window.
+bool childrenOf(const XServer &x, quint32 window, QList<Child> &children)
+{
+    children.clear();
+    QByteArray out;
+    if (x.run(QStringLiteral("xwininfo"), {QStringLiteral("-children"), QStringLiteral("-id"), QString::number(window)},
+              &out) != 0)
+        return false;
+    static const QRegularExpression line(
+        QStringLiteral(R"(^\s*(0x[0-9a-fA-F]+)\s.*\s(\d+)x(\d+)([+-]\d+)([+-]\d+)\s+([+-]\d+)([+-]\d+)\s*$)"));
+    for (const QString &text : QString::fromLatin1(out).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = line.match(text);
+        if (!m.hasMatch())
+            continue;
+        Child child;
+        child.id = m.captured(1).toUInt(nullptr, 16);
+        child.geometry = QRect(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        child.origin = QPoint(m.captured(6).toInt(), m.captured(7).toInt());
+        children << child;
+    }
+    return true;
+}
+
+bool isViewable(const XServer &x, quint32 window)
+{
+    QByteArray out;
+    return x.run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)}, &out) == 0
+        && out.contains("Map State: IsViewable");
+}
+
+// Waits for the host to hold exactly one viewable child, the preview, and
+// returns the child as it stands once shown: a listing taken before it was
+// viewable may show it still on its way into place.
+bool waitForPreview(const XServer &x, quint32 host, Child &preview, int timeoutMs = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        QList<Child> children;
+        if (childrenOf(x, host, children) && children.size() == 1 && isViewable(x, children[0].id)
+            && childrenOf(x, host, children) && children.size() == 1) {
+            preview = children[0];
+            return true;
+        }
+        QThread::msleep(50);
+    } while (clock.elapsed() < timeoutMs);
+    return false;
+}
+
+// The smallest rectangle holding every non-black pixel of `image`.
+QRect litPixels(const QImage &image)
+{
+    QRect lit;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) != 0)
+                lit |= QRect(x, y, 1, 1);
+    return lit;
+}
+
+QString number(quint32 id)
+{
+    return QString::number(id);
+}
+
+} // namespace
+
+class TestPreviewE2E : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void placedAndDrawnInHost_data();
+    void placedAndDrawnInHost();
+    void inputLeavesItRunning_data();
+    void inputLeavesItRunning();
+    void hostDestroyedEnds_data();
+    void hostDestroyedEnds();
+    void closeRequestEnds();
+    void noHostEndsAtOnce_data();
+    void noHostEndsAtOnce();
+    void handleJoinedToWordIsNoPreview_data();
+    void handleJoinedToWordIsNoPreview();
+
+private:
+    // Destroys the host and expects the preview to end cleanly within a second.
+    void destroyHostAndExpectEnd(KalvoRun &run, quint32 host);
+
+    std::unique_ptr<XServer> x;
+    std::unique_ptr<HostHelper> helper;
+    QTemporaryDir runtimeDir;
+};
+
+void TestPreviewE2E::initTestCase()
+{
+    // Without a runtime directory the toolkit warns on stderr, and stderr is
+    // what these tests watch.
+    QVERIFY(runtimeDir.isValid());
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir.path()));
+    x.reset(new XServer(QSize(1920, 1080)));
+    QVERIFY2(x->isRunning(), qPrintable(x->errorString()));
+    helper.reset(new HostHelper(*x));
+    QVERIFY(helper->isRunning());
+}
+
+void TestPreviewE2E::destroyHostAndExpectEnd(KalvoRun &run, quint32 host)
+{
+    QCOMPARE(helper->command(QStringLiteral("destroy %1").arg(host)), QStringLiteral("ok"));
+    QVERIFY2(run.waitForExit(1000), "still running a second after its host was destroyed");
+    QCOMPARE(run.exitCode(), 0);
+    QCOMPARE(run.standardError(), QByteArray());
+}
+
+void TestPreviewE2E::placedAndDrawnInHost_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QRect>("host");
+    QTest::addColumn<QStringList>("more");
+    QTest::addColumn<QRect>("logo");
+    // On a 1920 x 1080 screen the logo scales by the smaller of the two
+    // ratios and starts at the centre.
+    QTest::newRow("/p, 152 x 112") << "/p" << QRect(300, 200, 152, 112) << QStringList() << QRect(69, 49, 15, 15);
+    QTest::newRow("/P, 400 x 300, more arguments")
+        << "/P" << QRect(1100, 620, 400, 300) << QStringList{"17", "/s"} << QRect(180, 130, 41, 41);
+}
+
+void TestPreviewE2E::placedAndDrawnInHost()
+{
+    QFETCH(QString, word);
+    QFETCH(QRect, host);
+    QFETCH(QStringList, more);
+    QFETCH(QRect, logo);
+    const quint32 hostId = helper->createWindow(host);
+    QVERIFY(hostId != 0);
+
+    KalvoRun run(x.get());
+    QVERIFY(run.isValid());
+    // A slow tick keeps the logo where it starts long enough to look.
+    QVERIFY(run.writeIni("[General]\nDelay=3000\n"));
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(run.start(QStringList{word, number(hostId)} + more));
+
+    Child preview;
+    QVERIFY(waitForPreview(*x, hostId, preview));
+    QCOMPARE(preview.geometry, QRect(QPoint(0, 0), host.size()));
+    QCOMPARE(preview.origin, host.topLeft());
+
+    // The first step comes one tick after start and draws the logo in place.
+    QThread::msleep(static_cast<unsigned long>(qMax<qint64>(0, 3600 - clock.elapsed())));
+    const QImage shot = x->screenshot().copy(host);
+    QVERIFY(clock.elapsed() < 5800);
+    QCOMPARE(shot.size(), host.size());
+    QCOMPARE(litPixels(shot), logo);
+    QCOMPARE(shot.pixel(0, 0) & 0xFFFFFF, 0u);
+    QCOMPARE(shot.pixel(logo.topLeft()) & 0xFFFFFF, 0xFF0000u);
+    QCOMPARE(shot.pixel(logo.bottomRight()) & 0xFFFFFF, 0xFF0000u);
+
+    destroyHostAndExpectEnd(run, hostId);
+}
+
+void TestPreviewE2E::inputLeavesItRunning_data()
+{
+    QTest::addColumn<QStringList>("input");
+    QTest::addColumn<int>("moves");
+    QTest::addColumn<QString>("protocol");
+    QTest::newRow("key") << QStringList{"key", "a"} << 0 << QString();
+    QTest::newRow("Escape") << QStringList{"key", "Escape"} << 0 << QString();
+    QTest::newRow("click") << QStringList{"click", "1"} << 0 << QString();
+    QTest::newRow("right click") << QStringList{"click", "3"} << 0 << QString();
+    QTest::newRow("double-click") << QStringList{"click", "--repeat", "2", "1"} << 0 << QString();
+    QTest::newRow("wheel") << QStringList{"click", "4"} << 0 << QString();
+    // More than the saver tolerates.
+    QTest::newRow("twenty moves") << QStringList() << 20 << QString();
+    // Window-manager messages other than the close request.
+    QTest::newRow("WM_TAKE_FOCUS") << QStringList() << 0 << "WM_TAKE_FOCUS";
+    QTest::newRow("_NET_WM_PING") << QStringList() << 0 << "_NET_WM_PING";
+}
+
+void TestPreviewE2E::inputLeavesItRunning()
+{
+    QFETCH(QStringList, input);
+    QFETCH(int, moves);
+    QFETCH(QString, protocol);
+    const QRect host(500, 300, 400, 300);
+    const quint32 hostId = helper->createWindow(host);
+    QVERIFY(hostId != 0);
+    // The pointer rests over the host, where clicks and (with the server's
+    // default focus) keys go to the window under it.
+    QCOMPARE(x->run(QStringLiteral("xdotool"), {"mousemove", "700", "450"}), 0);
+
+    KalvoRun run(x.get());
+    QVERIFY(run.isValid());
+    QVERIFY(run.start({QStringLiteral("/p"), number(hostId)}));
+    Child preview;
+    QVERIFY(waitForPreview(*x, hostId, preview));
+    QThread::msleep(200);
+
+    if (!input.isEmpty())
+        QCOMPARE(x->run(QStringLiteral("xdotool"), input), 0);
+    // One call each, so that no move merges with the next.
+    for (int i = 0; i < moves; ++i)
+        QCOMPARE(x->run(QStringLiteral("xdotool"),
+                        {"mousemove", QString::number(520 + 17 * i), QString::number(320 + 11 * i)}),
+                 0);
+    if (!protocol.isEmpty())
+        QCOMPARE(helper->command(QStringLiteral("protocol %1 %2").arg(preview.id).arg(protocol)), QStringLiteral("ok"));
+
+    QVERIFY2(!run.waitForExit(800), "the preview ended on input");
+    Child still;
+    QVERIFY(waitForPreview(*x, hostId, still, 1000));
+    QCOMPARE(still.id, preview.id);
+    QCOMPARE(still.geometry, QRect(QPoint(0, 0), host.size()));
+
+    destroyHostAndExpectEnd(run, hostId);
+}
+
+void TestPreviewE2E::hostDestroyedEnds_data()
+{
+    QTest::addColumn<QRect>("host");
+    QTest::newRow("152 x 112") << QRect(300, 200, 152, 112);
+    QTest::newRow("400 x 300") << QRect(40, 700, 400, 300);
+}
+
+// The preview paints every 20 ms, so a destroy easily meets a paint already
+// on its way to the server: several runs, each destroying at another moment.
+void TestPreviewE2E::hostDestroyedEnds()
+{
+    QFETCH(QRect, host);
+    for (int i = 0; i < 8; ++i) {
+        const quint32 hostId = helper->createWindow(host);
+        QVERIFY(hostId != 0);
+        KalvoRun run(x.get());
+        QVERIFY(run.isValid());
+        QVERIFY(run.start({QStringLiteral("/p"), number(hostId)}));
+        Child preview;
+        QVERIFY(waitForPreview(*x, hostId, preview));
+        QThread::msleep(static_cast<unsigned long>(50 + 73 * i));
+        destroyHostAndExpectEnd(run, hostId);
+        if (QTest::currentTestFailed())
+            return;
+        QList<Child> none;
+        QVERIFY(!childrenOf(*x, preview.id, none));
+    }
+}
+
+void TestPreviewE2E::closeRequestEnds()
+{
+    const QRect host(700, 400, 152, 112);
+    const quint32 hostId = helper->createWindow(host);
+    QVERIFY(hostId != 0);
+    KalvoRun run(x.get());
+    QVERIFY(run.isValid());
+    QVERIFY(run.start({QStringLiteral("/p"), number(hostId)}));
+    Child preview;
+    QVERIFY(waitForPreview(*x, hostId, preview));
+    QThread::msleep(300);
+
+    QCOMPARE(helper->command(QStringLiteral("protocol %1 WM_DELETE_WINDOW").arg(preview.id)), QStringLiteral("ok"));
+    QVERIFY2(run.waitForExit(1000), "still running a second after the close request");
+    QCOMPARE(run.exitCode(), 0);
+    QCOMPARE(run.standardError(), QByteArray());
+    // The host stays, empty.
+    QList<Child> children;
+    QVERIFY(childrenOf(*x, hostId, children));
+    QCOMPARE(children.size(), 0);
+    QCOMPARE(helper->command(QStringLiteral("destroy %1").arg(hostId)), QStringLiteral("ok"));
+}
+
+void TestPreviewE2E::noHostEndsAtOnce_data()
+{
+    // "%host" stands for a live window's id, "%gone" for one that has been
+    // destroyed: neither of these arguments may find the live one.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("handle 0") << QStringList{"/p", "0"};
+    QTest::newRow("no such window") << QStringList{"/p", "%gone"};
+    QTest::newRow("no handle") << QStringList{"/p"};
+    QTest::newRow("empty handle") << QStringList{"/p", ""};
+    QTest::newRow("live id with letters after it") << QStringList{"/p", "%hostab"};
+    QTest::newRow("negative") << QStringList{"/p", "-%host"};
+}
+
+void TestPreviewE2E::noHostEndsAtOnce()
+{
+    QFETCH(QStringList, arguments);
+    const quint32 hostId = helper->createWindow(QRect(300, 200, 152, 112));
+    const quint32 goneId = helper->createWindow(QRect(600, 200, 152, 112));
+    QVERIFY(hostId != 0 && goneId != 0);
+    QCOMPARE(helper->command(QStringLiteral("destroy %1").arg(goneId)), QStringLiteral("ok"));
+    arguments.replaceInStrings(QStringLiteral("%host"), number(hostId));
+    arguments.replaceInStrings(QStringLiteral("%gone"), number(goneId));
+    QCOMPARE(helper->command(QStringLiteral("watch")), QStringLiteral("ok"));
+
+    KalvoRun run(x.get());
+    QVERIFY(run.isValid());
+    QVERIFY(run.start(arguments));
+    QVERIFY2(run.waitForExit(1000), "still running a second after start");
+    QCOMPARE(run.exitCode(), 0);
+    QCOMPARE(run.standardError(), QByteArray());
+    QCOMPARE(run.files(), QStringList{"Kalvo"});
+    // No window of its own came up, and none went into the live host.
+    QCOMPARE(helper->command(QStringLiteral("maps")), QStringLiteral("0"));
+    QList<Child> children;
+    QVERIFY(childrenOf(*x, hostId, children));
+    QCOMPARE(children.size(), 0);
+    QCOMPARE(helper->command(QStringLiteral("destroy %1").arg(hostId)), QStringLiteral("ok"));
+}
+
+void TestPreviewE2E::handleJoinedToWordIsNoPreview_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::newRow("/p:ID") << "/p:%1";
+    QTest::newRow("/pID") << "/p%1";
+    QTest::newRow("/P:ID") << "/P:%1";
+}
+
+// These open the configuration dialog: whatever that shows, nothing may go
+// into the host.
+void TestPreviewE2E::handleJoinedToWordIsNoPreview()
+{
+    QFETCH(QString, form);
+    const quint32 hostId = helper->createWindow(QRect(300, 200, 152, 112));
+    QVERIFY(hostId != 0);
+    KalvoRun run(x.get());
+    QVERIFY(run.isValid());
+    QVERIFY(run.start({form.arg(hostId)}));
+    run.waitForExit(1500);
+    QList<Child> children;
+    QVERIFY(childrenOf(*x, hostId, children));
+    QCOMPARE(children.size(), 0);
+    QCOMPARE(helper->command(QStringLiteral("destroy %1").arg(hostId)), QStringLiteral("ok"));
+}
+
+QTEST_GUILESS_MAIN(TestPreviewE2E)
+#include "tst_preview_e2e.moc"

@@ -1,7 +1,7 @@
 # Debian 12 packages, by purpose; sourced by the scripts beside this file.
 
 # Building and running the program.
-KALVO_BUILD_PACKAGES="cmake g++ make qtbase5-dev qtbase5-dev-tools libqt5x11extras5-dev libxcb1-dev libgl-dev fonts-liberation"
+KALVO_BUILD_PACKAGES="cmake g++ make pkgconf qtbase5-dev qtbase5-dev-tools libqt5x11extras5-dev libxcb1-dev libgl-dev fonts-liberation"
 # Running it on a machine without a display, and taking a screenshot.
 KALVO_HEADLESS_PACKAGES="xvfb x11-utils imagemagick"
 # The tests: real X servers (Xvfb, and Xorg's dummy driver for several

@@ -36,6 +36,21 @@ int drawRandom()
     QT_WARNING_POP
 }
 
+// True when every pixel of an ARGB32 image has alpha 255: then the same
+// image in RGB32 holds exactly the same colours.
+bool isOpaqueArgb32(const QImage &image)
+{
+    if (image.isNull() || image.format() != QImage::Format_ARGB32)
+        return false;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const quint32 *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if ((line[x] >> 24) != 255)
+                return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QtLumo::QtLumo(QWidget *parent)
@@ -105,7 +120,8 @@ void QtLumo::stepFrame()
     const int top = rect.top();
     {
         QPainter painter(frame);
-        painter.drawImage(QRectF(rect), *pLogo, QRectF(0, 0, pLogo->width(), pLogo->height()));
+        const QImage &logo = opaqueLogo.isNull() ? *pLogo : opaqueLogo;
+        painter.drawImage(QRectF(rect), logo, QRectF(0, 0, pLogo->width(), pLogo->height()));
     }
 
     if (left > 0 && left + iLogoSize < iFrameWidth) {
@@ -144,18 +160,19 @@ void QtLumo::recolourLogo()
     }
 
     const int r = iBounces % 3;
-    if (r != 1 && r != 2)
-        return;
-
-    for (int y = 0; y < pLogo->height(); ++y) {
-        auto *line = reinterpret_cast<quint32 *>(pLogo->scanLine(y));
-        for (int x = 0; x < pLogo->width(); ++x) {
-            const quint32 q = line[x];
-            const quint32 red = (q >> 16) & 255;
-            const quint32 green = (q >> 8) & 255;
-            const quint32 blue = q & 255;
-            line[x] = r == 1 ? (255u << 24) | (green << 16) | (red << 8) | blue
-                             : (255u << 24) | (blue << 16) | (green << 8) | red;
+    if (r == 1 || r == 2) {
+        for (int y = 0; y < pLogo->height(); ++y) {
+            auto *line = reinterpret_cast<quint32 *>(pLogo->scanLine(y));
+            for (int x = 0; x < pLogo->width(); ++x) {
+                const quint32 q = line[x];
+                const quint32 red = (q >> 16) & 255;
+                const quint32 green = (q >> 8) & 255;
+                const quint32 blue = q & 255;
+                line[x] = r == 1 ? (255u << 24) | (green << 16) | (red << 8) | blue
+                                 : (255u << 24) | (blue << 16) | (green << 8) | red;
+            }
         }
     }
+
+    opaqueLogo = isOpaqueArgb32(*pLogo) ? pLogo->convertToFormat(QImage::Format_RGB32) : QImage();
 }

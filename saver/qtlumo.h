@@ -46,6 +46,10 @@ private:
     int iY;
     int iVy;
     QImage *pLogo;
+    // What stepFrame draws while the working copy is fully opaque: the same
+    // pixels in a format without alpha, which the painter copies where it
+    // would blend the working copy pixel by pixel. Null otherwise.
+    QImage opaqueLogo;
 
     friend class TestAnimation;
 };

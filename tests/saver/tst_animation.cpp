@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDesktopWidget>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QTime>
 #include <QtTest>
@@ -68,6 +69,8 @@ private slots:
     void coloursCycleAtBounces();
     void cornerAdvancesColourByTwo();
     void everyPixelRecoloured();
+    void framesMatchPlainDrawing_data();
+    void framesMatchPlainDrawing();
     void tightFrames_data();
     void tightFrames();
     void resizeRestartsMotionKeepsColour();
@@ -244,6 +247,53 @@ void TestAnimation::everyPixelRecoloured()
         ++seen;
     }
     QCOMPARE(seen, 3);
+}
+
+// Every frame, pixel for pixel, is what filling the frame black and drawing the
+// logo in the colouring of the bounce count from its ARGB32 image into the
+// logo's square gives, with a painter's default settings: at the logo's own
+// size, scaled up and down, in all three colourings and across bounces.
+void TestAnimation::framesMatchPlainDrawing_data()
+{
+    QTest::addColumn<QSize>("frame");
+    QTest::newRow("152x112, logo 15") << QSize(152, 112);
+    QTest::newRow("333x217, logo 34") << QSize(333, 217);
+    QTest::newRow("640x480, logo 66") << QSize(640, 480);
+    QTest::newRow("1280x1024, logo 133") << QSize(1280, 1024);
+    QTest::newRow("1920x1080, logo 200") << QSize(1920, 1080);
+    QTest::newRow("2560x1440, logo 266") << QSize(2560, 1440);
+    QTest::newRow("3840x2160, logo 400") << QSize(3840, 2160);
+}
+
+void TestAnimation::framesMatchPlainDrawing()
+{
+    QFETCH(QSize, frame);
+    const QImage stored =
+        QImage(QStringLiteral(":/Images/Kalvo.png")).convertToFormat(QImage::Format_ARGB32);
+    const QImage coloured[] = {stored, swapped(stored, 1), swapped(stored, 2)};
+
+    QtLumo w;
+    resizeTo(w, frame);
+    QSet<int> colourings;
+    // Until all three colourings have been drawn, and a few steps beyond.
+    for (int i = 0, after = 5; i < 3000 && after > 0; ++i) {
+        const int colouring = w.iBounces % 3;
+        const QRect drawn = w.logoRect();
+        w.stepFrame();
+
+        QImage expected(frame, QImage::Format_ARGB32);
+        expected.fill(Qt::black);
+        {
+            QPainter painter(&expected);
+            painter.drawImage(QRectF(drawn), coloured[colouring], QRectF(stored.rect()));
+        }
+        QVERIFY2(*w.frameImage() == expected, qPrintable(QStringLiteral("step %1").arg(i)));
+
+        colourings.insert(colouring);
+        if (colourings.size() == 3)
+            --after;
+    }
+    QCOMPARE(colourings.size(), 3);
 }
 
 // Frames too small for the logo to fit: at size - 2 it bounces every second

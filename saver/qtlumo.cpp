@@ -123,6 +123,8 @@ void QtLumo::stepFrame()
         const QImage &logo = opaqueLogo.isNull() ? *pLogo : opaqueLogo;
         painter.drawImage(QRectF(rect), logo, QRectF(0, 0, pLogo->width(), pLogo->height()));
     }
+    // Filled opaque, and drawing over an opaque pixel never makes it less so.
+    markFrameOpaque();
 
     if (left > 0 && left + iLogoSize < iFrameWidth) {
         iX += iVx;

@@ -1,9 +1,12 @@
 #include "saver/qtlumo.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QDesktopWidget>
 #include <QPainter>
 #include <QTime>
+
+#include <algorithm>
 
 namespace {
 
@@ -113,7 +116,17 @@ void QtLumo::resizeEvent(QResizeEvent *event)
 void QtLumo::stepFrame()
 {
     QImage *frame = frameImage();
-    frame->fill(Qt::black);
+    if (frameUntouchedSinceMarked()) {
+        // Nothing has written to the frame since the last step left it black
+        // but for the logo: blackening the logo's square blackens the frame.
+        const QRgb black = QColor(Qt::black).rgba();
+        for (int y = drawnLogo.top(); y <= drawnLogo.bottom(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(frame->scanLine(y));
+            std::fill(line + drawnLogo.left(), line + drawnLogo.right() + 1, black);
+        }
+    } else {
+        frame->fill(Qt::black);
+    }
 
     const QRect rect = logoRect();
     const int left = rect.left();
@@ -123,6 +136,7 @@ void QtLumo::stepFrame()
         const QImage &logo = opaqueLogo.isNull() ? *pLogo : opaqueLogo;
         painter.drawImage(QRectF(rect), logo, QRectF(0, 0, pLogo->width(), pLogo->height()));
     }
+    drawnLogo = rect & frame->rect();
     // Filled opaque, and drawing over an opaque pixel never makes it less so.
     markFrameOpaque();
 

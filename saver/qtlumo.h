@@ -4,6 +4,7 @@
 
 #include "saver/qtwidget.h"
 
+#include <QRect>
 #include <QString>
 
 class QtLumo : public QtWidget
@@ -50,6 +51,8 @@ private:
     // pixels in a format without alpha, which the painter copies where it
     // would blend the working copy pixel by pixel. Null otherwise.
     QImage opaqueLogo;
+    // The part of the frame that the last step drew the logo on.
+    QRect drawnLogo;
 
     friend class TestAnimation;
 };

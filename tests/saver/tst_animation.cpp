@@ -71,6 +71,8 @@ private slots:
     void everyPixelRecoloured();
     void framesMatchPlainDrawing_data();
     void framesMatchPlainDrawing();
+    void nextStepClearsWhatOthersDrew_data();
+    void nextStepClearsWhatOthersDrew();
     void tightFrames_data();
     void tightFrames();
     void resizeRestartsMotionKeepsColour();
@@ -294,6 +296,55 @@ void TestAnimation::framesMatchPlainDrawing()
             --after;
     }
     QCOMPARE(colourings.size(), 3);
+}
+
+// Whatever a listener or a caller draws on a frame, away from the logo, is
+// gone from the next frame, which again shows only the logo on black.
+void TestAnimation::nextStepClearsWhatOthersDrew_data()
+{
+    QTest::addColumn<int>("who");
+    QTest::newRow("listener, with a painter") << 0;
+    QTest::newRow("caller, with a painter") << 1;
+    QTest::newRow("caller, pixel by pixel") << 2;
+}
+
+void TestAnimation::nextStepClearsWhatOthersDrew()
+{
+    QFETCH(int, who);
+    const QRect scribble(20, 20, 40, 30);
+    const auto drawWithPainter = [&scribble](QImage *frame) {
+        QPainter painter(frame);
+        painter.fillRect(scribble, Qt::white);
+    };
+
+    QtLumo w;
+    resizeTo(w, QSize(640, 480));
+    QVERIFY(!w.logoRect().intersects(scribble));
+    w.stepFrame();
+    if (who == 0) {
+        const QMetaObject::Connection c = connect(&w, &QtWidget::drawEvent, drawWithPainter);
+        w.stepFrame();
+        disconnect(c);
+    } else if (who == 1) {
+        drawWithPainter(w.frameImage());
+    } else {
+        for (int y = scribble.top(); y <= scribble.bottom(); ++y)
+            for (int x = scribble.left(); x <= scribble.right(); ++x)
+                w.frameImage()->setPixel(x, y, qRgb(255, 255, 255));
+    }
+    QCOMPARE(w.frameImage()->pixel(scribble.center()), qRgb(255, 255, 255));
+
+    const QRect drawn = w.logoRect();
+    QCOMPARE(w.iBounces, 0);
+    w.stepFrame();
+    QImage expected(w.frameImage()->size(), QImage::Format_ARGB32);
+    expected.fill(Qt::black);
+    {
+        QPainter painter(&expected);
+        const QImage stored(QStringLiteral(":/Images/Kalvo.png"));
+        painter.drawImage(QRectF(drawn), stored, QRectF(stored.rect()));
+    }
+    QCOMPARE(*w.frameImage(), expected);
 }
 
 // Frames too small for the logo to fit: at size - 2 it bounces every second

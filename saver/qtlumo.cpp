@@ -1,9 +1,12 @@
 #include "saver/qtlumo.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QDesktopWidget>
 #include <QPainter>
 #include <QTime>
+
+#include <algorithm>
 
 namespace {
 
@@ -34,6 +37,21 @@ int drawRandom()
     QT_WARNING_DISABLE_DEPRECATED
     return qrand();
     QT_WARNING_POP
+}
+
+// True when every pixel of an ARGB32 image has alpha 255: then the same
+// image in RGB32 holds exactly the same colours.
+bool isOpaqueArgb32(const QImage &image)
+{
+    if (image.isNull() || image.format() != QImage::Format_ARGB32)
+        return false;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const quint32 *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if ((line[x] >> 24) != 255)
+                return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -98,15 +116,29 @@ void QtLumo::resizeEvent(QResizeEvent *event)
 void QtLumo::stepFrame()
 {
     QImage *frame = frameImage();
-    frame->fill(Qt::black);
+    if (frameUntouchedSinceMarked()) {
+        // Nothing has written to the frame since the last step left it black
+        // but for the logo: blackening the logo's square blackens the frame.
+        const QRgb black = QColor(Qt::black).rgba();
+        for (int y = drawnLogo.top(); y <= drawnLogo.bottom(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(frame->scanLine(y));
+            std::fill(line + drawnLogo.left(), line + drawnLogo.right() + 1, black);
+        }
+    } else {
+        frame->fill(Qt::black);
+    }
 
     const QRect rect = logoRect();
     const int left = rect.left();
     const int top = rect.top();
     {
         QPainter painter(frame);
-        painter.drawImage(QRectF(rect), *pLogo, QRectF(0, 0, pLogo->width(), pLogo->height()));
+        const QImage &logo = opaqueLogo.isNull() ? *pLogo : opaqueLogo;
+        painter.drawImage(QRectF(rect), logo, QRectF(0, 0, pLogo->width(), pLogo->height()));
     }
+    drawnLogo = rect & frame->rect();
+    // Filled opaque, and drawing over an opaque pixel never makes it less so.
+    markFrameOpaque();
 
     if (left > 0 && left + iLogoSize < iFrameWidth) {
         iX += iVx;
@@ -144,18 +176,19 @@ void QtLumo::recolourLogo()
     }
 
     const int r = iBounces % 3;
-    if (r != 1 && r != 2)
-        return;
-
-    for (int y = 0; y < pLogo->height(); ++y) {
-        auto *line = reinterpret_cast<quint32 *>(pLogo->scanLine(y));
-        for (int x = 0; x < pLogo->width(); ++x) {
-            const quint32 q = line[x];
-            const quint32 red = (q >> 16) & 255;
-            const quint32 green = (q >> 8) & 255;
-            const quint32 blue = q & 255;
-            line[x] = r == 1 ? (255u << 24) | (green << 16) | (red << 8) | blue
-                             : (255u << 24) | (blue << 16) | (green << 8) | red;
+    if (r == 1 || r == 2) {
+        for (int y = 0; y < pLogo->height(); ++y) {
+            auto *line = reinterpret_cast<quint32 *>(pLogo->scanLine(y));
+            for (int x = 0; x < pLogo->width(); ++x) {
+                const quint32 q = line[x];
+                const quint32 red = (q >> 16) & 255;
+                const quint32 green = (q >> 8) & 255;
+                const quint32 blue = q & 255;
+                line[x] = r == 1 ? (255u << 24) | (green << 16) | (red << 8) | blue
+                                 : (255u << 24) | (blue << 16) | (green << 8) | red;
+            }
         }
     }
+
+    opaqueLogo = isOpaqueArgb32(*pLogo) ? pLogo->convertToFormat(QImage::Format_RGB32) : QImage();
 }

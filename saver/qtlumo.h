@@ -4,6 +4,7 @@
 
 #include "saver/qtwidget.h"
 
+#include <QRect>
 #include <QString>
 
 class QtLumo : public QtWidget
@@ -46,6 +47,12 @@ private:
     int iY;
     int iVy;
     QImage *pLogo;
+    // What stepFrame draws while the working copy is fully opaque: the same
+    // pixels in a format without alpha, which the painter copies where it
+    // would blend the working copy pixel by pixel. Null otherwise.
+    QImage opaqueLogo;
+    // The part of the frame that the last step drew the logo on.
+    QRect drawnLogo;
 
     friend class TestAnimation;
 };

@@ -5,6 +5,7 @@
 
 QtWidget::QtWidget(QWidget *parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , iOpaqueFrameKey(0)
 {
     pFrame = new QImage(width(), height(), QImage::Format_ARGB32);
     // Black until the first step, so an early paint shows no stray memory.
@@ -40,10 +41,31 @@ QSize QtWidget::minimumSizeHint() const
     return QSize(4 * dpiX, (25 * dpiY) / 10);
 }
 
+void QtWidget::markFrameOpaque()
+{
+    iOpaqueFrameKey = pFrame->cacheKey();
+}
+
+bool QtWidget::frameUntouchedSinceMarked() const
+{
+    return !pFrame->isNull() && pFrame->cacheKey() == iOpaqueFrameKey;
+}
+
 void QtWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.drawImage(QPointF(0, 0), *pFrame);
+    if (frameUntouchedSinceMarked()) {
+        // With every pixel opaque, the frame's words read as RGB32 are the
+        // very same colours, and an image without alpha is copied row by row
+        // where the frame itself would be converted and blended pixel by
+        // pixel: most of the cost of a tick on a large screen.
+        QImage opaque(pFrame->constBits(), pFrame->width(), pFrame->height(),
+                      pFrame->bytesPerLine(), QImage::Format_RGB32);
+        opaque.setDevicePixelRatio(pFrame->devicePixelRatio());
+        painter.drawImage(QPointF(0, 0), opaque);
+    } else {
+        painter.drawImage(QPointF(0, 0), *pFrame);
+    }
 }
 
 void QtWidget::resizeEvent(QResizeEvent *)

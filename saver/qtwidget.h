@@ -37,6 +37,14 @@ signals:
     void drawEvent(QImage *_pImage);
 
 protected:
+    // A subclass calls this right after it has drawn a frame in which every
+    // pixel is opaque. The promise lapses as soon as anything writes to the
+    // frame again: QImage gives an image a new cache key on every access that
+    // may write (painter, fill, scanLine, bits, setPixel...).
+    void markFrameOpaque();
+    // True while the frame is exactly as it was when last marked opaque.
+    bool frameUntouchedSinceMarked() const;
+
     void paintEvent(QPaintEvent *event) override;
     // Reads the widget's own size, never the event, which may be null.
     void resizeEvent(QResizeEvent *event) override;
@@ -47,4 +55,5 @@ private slots:
 private:
     QImage *pFrame;
     QTimer *pTimer;
+    qint64 iOpaqueFrameKey;
 };

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDesktopWidget>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QTime>
 #include <QtTest>
@@ -68,6 +69,10 @@ private slots:
     void coloursCycleAtBounces();
     void cornerAdvancesColourByTwo();
     void everyPixelRecoloured();
+    void framesMatchPlainDrawing_data();
+    void framesMatchPlainDrawing();
+    void nextStepClearsWhatOthersDrew_data();
+    void nextStepClearsWhatOthersDrew();
     void tightFrames_data();
     void tightFrames();
     void resizeRestartsMotionKeepsColour();
@@ -244,6 +249,102 @@ void TestAnimation::everyPixelRecoloured()
         ++seen;
     }
     QCOMPARE(seen, 3);
+}
+
+// Every frame, pixel for pixel, is what filling the frame black and drawing the
+// logo in the colouring of the bounce count from its ARGB32 image into the
+// logo's square gives, with a painter's default settings: at the logo's own
+// size, scaled up and down, in all three colourings and across bounces.
+void TestAnimation::framesMatchPlainDrawing_data()
+{
+    QTest::addColumn<QSize>("frame");
+    QTest::newRow("152x112, logo 15") << QSize(152, 112);
+    QTest::newRow("333x217, logo 34") << QSize(333, 217);
+    QTest::newRow("640x480, logo 66") << QSize(640, 480);
+    QTest::newRow("1280x1024, logo 133") << QSize(1280, 1024);
+    QTest::newRow("1920x1080, logo 200") << QSize(1920, 1080);
+    QTest::newRow("2560x1440, logo 266") << QSize(2560, 1440);
+    QTest::newRow("3840x2160, logo 400") << QSize(3840, 2160);
+}
+
+void TestAnimation::framesMatchPlainDrawing()
+{
+    QFETCH(QSize, frame);
+    const QImage stored =
+        QImage(QStringLiteral(":/Images/Kalvo.png")).convertToFormat(QImage::Format_ARGB32);
+    const QImage coloured[] = {stored, swapped(stored, 1), swapped(stored, 2)};
+
+    QtLumo w;
+    resizeTo(w, frame);
+    QSet<int> colourings;
+    // Until all three colourings have been drawn, and a few steps beyond.
+    for (int i = 0, after = 5; i < 3000 && after > 0; ++i) {
+        const int colouring = w.iBounces % 3;
+        const QRect drawn = w.logoRect();
+        w.stepFrame();
+
+        QImage expected(frame, QImage::Format_ARGB32);
+        expected.fill(Qt::black);
+        {
+            QPainter painter(&expected);
+            painter.drawImage(QRectF(drawn), coloured[colouring], QRectF(stored.rect()));
+        }
+        QVERIFY2(*w.frameImage() == expected, qPrintable(QStringLiteral("step %1").arg(i)));
+
+        colourings.insert(colouring);
+        if (colourings.size() == 3)
+            --after;
+    }
+    QCOMPARE(colourings.size(), 3);
+}
+
+// Whatever a listener or a caller draws on a frame, away from the logo, is
+// gone from the next frame, which again shows only the logo on black.
+void TestAnimation::nextStepClearsWhatOthersDrew_data()
+{
+    QTest::addColumn<int>("who");
+    QTest::newRow("listener, with a painter") << 0;
+    QTest::newRow("caller, with a painter") << 1;
+    QTest::newRow("caller, pixel by pixel") << 2;
+}
+
+void TestAnimation::nextStepClearsWhatOthersDrew()
+{
+    QFETCH(int, who);
+    const QRect scribble(20, 20, 40, 30);
+    const auto drawWithPainter = [&scribble](QImage *frame) {
+        QPainter painter(frame);
+        painter.fillRect(scribble, Qt::white);
+    };
+
+    QtLumo w;
+    resizeTo(w, QSize(640, 480));
+    QVERIFY(!w.logoRect().intersects(scribble));
+    w.stepFrame();
+    if (who == 0) {
+        const QMetaObject::Connection c = connect(&w, &QtWidget::drawEvent, drawWithPainter);
+        w.stepFrame();
+        disconnect(c);
+    } else if (who == 1) {
+        drawWithPainter(w.frameImage());
+    } else {
+        for (int y = scribble.top(); y <= scribble.bottom(); ++y)
+            for (int x = scribble.left(); x <= scribble.right(); ++x)
+                w.frameImage()->setPixel(x, y, qRgb(255, 255, 255));
+    }
+    QCOMPARE(w.frameImage()->pixel(scribble.center()), qRgb(255, 255, 255));
+
+    const QRect drawn = w.logoRect();
+    QCOMPARE(w.iBounces, 0);
+    w.stepFrame();
+    QImage expected(w.frameImage()->size(), QImage::Format_ARGB32);
+    expected.fill(Qt::black);
+    {
+        QPainter painter(&expected);
+        const QImage stored(QStringLiteral(":/Images/Kalvo.png"));
+        painter.drawImage(QRectF(drawn), stored, QRectF(stored.rect()));
+    }
+    QCOMPARE(*w.frameImage(), expected);
 }
 
 // Frames too small for the logo to fit: at size - 2 it bounces every second

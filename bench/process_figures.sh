@@ -1,0 +1,58 @@
+#!/bin/bash
+# CPU time per frame of the running saver, for the client and the X server
+# separately, and the client's peak memory, at each screen size on a private
+# Xvfb server. The saver runs from a copy in a fresh directory, so it reads no
+# Kalvo.ini but its own (none) and the tick stays at 20 ms: 50 frames a second.
+#   bench/process_figures.sh [BUILD_DIR] [SECONDS]
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:-$here/../build}" && pwd)
+seconds=${2:-10}
+hz=$(getconf CLK_TCK)
+
+# utime + stime of a process, in clock ticks. The command name in field 2 may
+# hold spaces, so the fields are counted from the last parenthesis on.
+cpu_ticks() {
+    local stat
+    stat=$(cat "/proc/$1/stat")
+    stat=${stat##*) }
+    awk '{ print $12 + $13 }' <<<"$stat"
+}
+
+xpid=
+spid=
+work=
+cleanup() {
+    if [ -n "$spid" ]; then kill "$spid" 2>/dev/null; wait "$spid" 2>/dev/null || true; fi
+    if [ -n "$xpid" ]; then kill "$xpid" 2>/dev/null; wait "$xpid" 2>/dev/null || true; fi
+    if [ -n "$work" ]; then rm -rf "$work"; fi
+    spid= xpid= work=
+}
+trap cleanup EXIT
+
+printf '%-10s %14s %14s %12s\n' screen "client ms/fr" "server ms/fr" "client VmHWM"
+for size in 1920x1080 3840x2160; do
+    work=$(mktemp -d)
+    cp "$build/Kalvo" "$work/"
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
+    xpid=$!
+    for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    display=":$(head -n1 "$work/display" | tr -d '[:space:]')"
+    for _ in $(seq 1 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.2; done
+
+    (cd "$work" && exec env DISPLAY="$display" QT_QPA_PLATFORM=xcb ./Kalvo /s 2>/dev/null) &
+    spid=$!
+    # Let it map its window and settle before counting.
+    sleep 2
+    c0=$(cpu_ticks "$spid")
+    x0=$(cpu_ticks "$xpid")
+    sleep "$seconds"
+    c1=$(cpu_ticks "$spid")
+    x1=$(cpu_ticks "$xpid")
+    hwm=$(awk '/^VmHWM:/ { print $2, $3 }' "/proc/$spid/status")
+
+    frames=$((seconds * 50))
+    awk -v s="$size" -v c=$((c1 - c0)) -v x=$((x1 - x0)) -v hz="$hz" -v f="$frames" -v m="$hwm" \
+        'BEGIN { printf "%-10s %14.2f %14.2f %12s\n", s, c * 1000 / hz / f, x * 1000 / hz / f, m }'
+    cleanup
+done

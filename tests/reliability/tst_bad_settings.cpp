@@ -180,6 +180,7 @@ void TestBadSettings::entryAtPath_data()
     QTest::newRow("directory") << Entry::Directory << QByteArray("[General]\nDelay=-1\n")
                                << Ticks::AsFastAsPossible;
     QTest::newRow("link to /dev/zero") << Entry::DeviceLink << QByteArray() << Ticks::AsFastAsPossible;
+    QTest::newRow("named pipe") << Entry::Fifo << QByteArray() << Ticks::AsFastAsPossible;
     QTest::newRow("no read permission") << Entry::UnreadableFile << QByteArray("[General]\nDelay=-1\n")
                                         << Ticks::AsFastAsPossible;
     QTest::newRow("50 MB, the key last") << Entry::LargeFile << QByteArray("Delay=-1\n") << Ticks::Never;

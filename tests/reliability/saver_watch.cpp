@@ -2,11 +2,10 @@
 
 #include <QDeadlineTimer>
 #include <QMap>
-#include <QThread>
 
 namespace kalvotest {
 
-QStringList visibleWindows(const XServer &x, const KalvoRun &run, int count, int timeoutMs)
+QStringList visibleWindows(const XServer &x, KalvoRun &run, int count, int timeoutMs)
 {
     QStringList ids;
     const QDeadlineTimer deadline(timeoutMs);
@@ -17,9 +16,8 @@ QStringList visibleWindows(const XServer &x, const KalvoRun &run, int count, int
                QString::number(run.pid())},
               &out);
         ids = QString::fromLatin1(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        if (ids.size() >= count || !run.isRunning())
+        if (ids.size() >= count || run.waitForExit(100))
             break;
-        QThread::msleep(100);
     } while (!deadline.hasExpired());
     return ids;
 }

@@ -13,7 +13,7 @@ namespace kalvotest {
 
 // The ids of the program's visible windows once there are at least `count`;
 // fewer when they did not all appear in time (or the program ended).
-QStringList visibleWindows(const XServer &x, const KalvoRun &run, int count = 1, int timeoutMs = 20000);
+QStringList visibleWindows(const XServer &x, KalvoRun &run, int count = 1, int timeoutMs = 20000);
 
 // A window's place and size on the screen, or an empty rectangle.
 QRect windowGeometry(const XServer &x, const QString &id);

@@ -149,6 +149,9 @@ private slots:
     // The text of the value in a readable file.
     void delayText_data();
     void delayText();
+    // Numbers at and beyond the limits of 32 and 64 bits.
+    void delayLimits_data();
+    void delayLimits();
 
 private:
     void addColumns();
@@ -219,6 +222,19 @@ void TestBadSettings::delayText_data()
     row("a list", "[General]\nDelay=-1,-1\n", Ticks::AsFastAsPossible);
     row("serialised garbage", "[General]\nDelay=@Variant(\\0\\x1\\xff\\xff)\n", Ticks::AsFastAsPossible);
     row("not UTF-8", "[General]\nDelay=\xff\xfe-1\n", Ticks::AsFastAsPossible);
+}
+
+void TestBadSettings::delayText()
+{
+    check();
+}
+
+void TestBadSettings::delayLimits_data()
+{
+    addColumns();
+    auto row = [](const char *name, const QByteArray &content, Ticks ticks) {
+        QTest::newRow(name) << Entry::File << content << ticks;
+    };
     // At and beyond the 32-bit limits: the low 32 bits count.
     row("2^31 - 1", "[General]\nDelay=2147483647\n", Ticks::Never);
     row("-2^31", "[General]\nDelay=-2147483648\n", Ticks::Never);
@@ -239,7 +255,7 @@ void TestBadSettings::delayText_data()
     row("100 digits", "[General]\nDelay=" + QByteArray(100, '9') + "\n", Ticks::AsFastAsPossible);
 }
 
-void TestBadSettings::delayText()
+void TestBadSettings::delayLimits()
 {
     check();
 }

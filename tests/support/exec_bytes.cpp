@@ -1,54 +1,37 @@
-// Runs a program with arguments given as hexadecimal bytes, so that a test can
-// hand it any argument at all, byte for byte: empty, not UTF-8, very long.
-//   kalvo_exec_bytes PROGRAM [HEX...]
-// Each HEX is an argument's bytes in hexadecimal ("" for an empty argument).
-// The tool replaces itself with PROGRAM, which keeps its process id.
+// Runs a program with arguments read from a file, so that a test can hand it
+// any argument at all, byte for byte: empty, not UTF-8, very long.
+//   kalvo_exec_bytes ARGUMENT_FILE PROGRAM
+// ARGUMENT_FILE holds the arguments after the program's name, each ended by a
+// NUL byte. The tool replaces itself with PROGRAM, which keeps its process id.
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
-namespace {
-
-int nibble(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-} // namespace
-
 int main(int argc, char *argv[])
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s PROGRAM [HEX...]\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s ARGUMENT_FILE PROGRAM\n", argv[0]);
         return 127;
     }
-    std::vector<std::string> arguments{argv[1]};
-    for (int i = 2; i < argc; ++i) {
-        const std::string hex = argv[i];
-        std::string bytes;
-        for (std::size_t j = 0; j + 1 < hex.size(); j += 2) {
-            const int high = nibble(hex[j]);
-            const int low = nibble(hex[j + 1]);
-            if (high < 0 || low < 0 || hex.size() % 2 != 0) {
-                std::fprintf(stderr, "%s: not hexadecimal: argument %d\n", argv[0], i - 1);
-                return 127;
-            }
-            bytes += char(high * 16 + low);
-        }
-        arguments.push_back(bytes);
+    std::ifstream in(argv[1], std::ios::binary);
+    if (!in) {
+        std::perror(argv[1]);
+        return 127;
     }
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<std::string> arguments{argv[2]};
+    std::string::size_type start = 0;
+    for (std::string::size_type end; (end = bytes.find('\0', start)) != std::string::npos; start = end + 1)
+        arguments.push_back(bytes.substr(start, end - start));
+
     std::vector<char *> vector;
     for (std::string &a : arguments)
         vector.push_back(a.data());
     vector.push_back(nullptr);
-    execv(argv[1], vector.data());
-    std::perror(argv[1]);
+    execv(argv[2], vector.data());
+    std::perror(argv[2]);
     return 127;
 }

@@ -74,6 +74,14 @@ bool KalvoRun::waitForExit(int timeoutMs)
     return process.waitForFinished(timeoutMs);
 }
 
+bool KalvoRun::isRunning()
+{
+    if (process.state() == QProcess::NotRunning)
+        return false;
+    process.waitForFinished(0);
+    return process.state() != QProcess::NotRunning;
+}
+
 int KalvoRun::exitCode() const
 {
     if (process.state() != QProcess::NotRunning || process.exitStatus() != QProcess::NormalExit)

@@ -44,7 +44,10 @@ public:
     bool start(const QStringList &arguments);
     // True once the program has ended within the time given.
     bool waitForExit(int timeoutMs);
-    bool isRunning() const { return process.state() != QProcess::NotRunning; }
+    // Whether the program still runs right now. QProcess learns of the end
+    // only when asked or from an event loop, which these tests do not run,
+    // so this asks.
+    bool isRunning();
     // The exit code, or -1 when it crashed or was killed.
     int exitCode() const;
     QByteArray standardError();

@@ -13,7 +13,7 @@ stage_done() {
     stage_start=$SECONDS
 }
 
-kalvo_install $KALVO_BUILD_PACKAGES $KALVO_TEST_PACKAGES $KALVO_WINDOWS_PACKAGES
+kalvo_install $KALVO_BUILD_PACKAGES $KALVO_TEST_PACKAGES $KALVO_SANITIZER_PACKAGES $KALVO_WINDOWS_PACKAGES
 stage_done "packages"
 
 cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo

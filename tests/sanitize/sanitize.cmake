@@ -4,10 +4,10 @@
 # The options travel in the environment, so the programs that a test starts
 # (the Kalvo program in end-to-end tests) run with them too.
 #
-# Every add_test() of this tree and of the directories below it is covered,
-# whatever its helper: the options are attached as an environment
-# modification, which a later set_tests_properties(... ENVIRONMENT ...) does
-# not replace.
+# Included by the top-level CMakeLists.txt before any test is added, so every
+# add_test() of the project is covered, whatever its helper: the options are
+# attached as an environment modification, which a later
+# set_tests_properties(... ENVIRONMENT ...) does not replace.
 if(NOT KALVO_SANITIZE)
     return()
 endif()

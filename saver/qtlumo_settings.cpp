@@ -2,6 +2,7 @@
 #include "saver/qtlumo.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QMap>
 #include <QSaveFile>
@@ -54,6 +55,13 @@ void QtLumo::loadDelay()
 {
     if (!QFile::exists(sIniPath))
         return;
+    // Only a regular file holds a value; anything else of that name reads as
+    // no value, as a directory does. Opening a named pipe would block the
+    // program until another one wrote to it: the saver would never appear.
+    if (!QFileInfo(sIniPath).isFile()) {
+        setInterval(0);
+        return;
+    }
     QSettings settings(sIniPath, QSettings::IniFormat, parent());
     // A missing or unreadable value converts to 0, which is used as it is.
     setInterval(settings.value(delayKey).toInt());
@@ -68,6 +76,12 @@ void QtLumo::loadDelay()
 // nothing is reported: the dialog closes all the same.
 void QtLumo::saveDelay()
 {
+    // Something other than a regular file of that name (a directory, a named
+    // pipe, a device) cannot be merged with, and opening a pipe would block
+    // the dialog: it stays as it is.
+    if (QFile::exists(sIniPath) && !QFileInfo(sIniPath).isFile())
+        return;
+
     // The same lock the toolkit takes when it writes this file, so that two
     // writers never interleave.
     QLockFile lock(sIniPath + QStringLiteral(".lock"));

@@ -7,6 +7,10 @@ KALVO_HEADLESS_PACKAGES="xvfb x11-utils imagemagick"
 # The tests: real X servers (Xvfb, and Xorg's dummy driver for several
 # monitors), real input, screenshots, a foreign host window.
 KALVO_TEST_PACKAGES="xvfb x11-utils xdotool xserver-xorg-core xserver-xorg-video-dummy imagemagick python3-xlib"
+# The sanitizer build's run-time libraries (g++ brings them already; named
+# here because the second build needs them). setpriv, with which a test runs
+# the program as an unprivileged user, is part of util-linux, always present.
+KALVO_SANITIZER_PACKAGES="libasan8 libubsan1"
 # The Windows side: cross-compiler, resource compiler, Wine, resource readers.
 KALVO_WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 python3-pefile"
 

@@ -44,7 +44,7 @@ QByteArray readIni()
 QStringList filesBeside()
 {
     QStringList names = QDir(QCoreApplication::applicationDirPath())
-                            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+                            .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     names.removeAll(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     return names;
 }

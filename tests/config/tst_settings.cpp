@@ -17,12 +17,13 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace configtest;
 
 namespace {
 
-enum class Stored { Nothing, File, Directory, UnreadableFile };
+enum class Stored { Nothing, File, Directory, NamedPipe, UnreadableFile };
 
 const char negativeIntervalWarning[] = "QObject::startTimer: Timers cannot have negative intervals";
 
@@ -190,6 +191,8 @@ void TestSettings::storedDelay_data()
                                              << QByteArray("[General]\nDelay=0\n\n[Other]\nDelay=50\n");
     // Neither can be read as a file; OK leaves both as they are.
     QTest::newRow("directory named Kalvo.ini") << int(Stored::Directory) << QByteArray() << 0 << 1 << QByteArray();
+    // Opening a pipe would block until something wrote to it.
+    QTest::newRow("named pipe named Kalvo.ini") << int(Stored::NamedPipe) << QByteArray() << 0 << 1 << QByteArray();
     QTest::newRow("unreadable file") << int(Stored::UnreadableFile) << QByteArray("[General]\nDelay=50\n") << 0
                                      << 1 << QByteArray("[General]\nDelay=50\n");
 }
@@ -210,6 +213,9 @@ void TestSettings::storedDelay()
         break;
     case Stored::Directory:
         QVERIFY(QDir().mkdir(iniPath()));
+        break;
+    case Stored::NamedPipe:
+        QCOMPARE(::mkfifo(QFile::encodeName(iniPath()).constData(), 0600), 0);
         break;
     case Stored::UnreadableFile:
         QVERIFY(writeIni(content));
@@ -240,6 +246,10 @@ void TestSettings::storedDelay()
 
     if (Stored(stored) == Stored::Directory) {
         QVERIFY(QFileInfo(iniPath()).isDir());
+    } else if (Stored(stored) == Stored::NamedPipe) {
+        struct stat info;
+        QCOMPARE(::lstat(QFile::encodeName(iniPath()).constData(), &info), 0);
+        QVERIFY(S_ISFIFO(info.st_mode));
     } else {
         if (Stored(stored) == Stored::UnreadableFile)
             QCOMPARE(QFileInfo(iniPath()).permissions() & 0x7077, QFile::Permissions());

@@ -392,7 +392,10 @@ void TestAnimation::resizeRestartsMotionKeepsColour()
 }
 
 // Each construction seeds the generator with the time of day, so a widget
-// made within one millisecond draws exactly what that seed gives.
+// draws exactly what the seed of one millisecond within its construction
+// gives. A construction may take a few milliseconds (the sanitizer build is
+// slower), so each millisecond it spanned is tried; a chance match of one of
+// a few 31-bit numbers is negligible.
 void TestAnimation::constructionReseedsFromTimeOfDay()
 {
     QT_WARNING_PUSH
@@ -402,16 +405,20 @@ void TestAnimation::constructionReseedsFromTimeOfDay()
         QtLumo w;
         const int next = qrand();
         const int after = QTime::currentTime().msecsSinceStartOfDay();
-        if (before != after)
-            continue;
-        qsrand(uint(before));
-        qrand(); // the horizontal speed
-        qrand(); // the vertical speed
-        QCOMPARE(next, qrand());
+        if (after < before || after - before > 20)
+            continue; // midnight passed, or the machine stalled
+        QList<int> expected;
+        for (int seed = before; seed <= after; ++seed) {
+            qsrand(uint(seed));
+            qrand(); // the horizontal speed
+            qrand(); // the vertical speed
+            expected << qrand();
+        }
+        QVERIFY2(expected.contains(next), qPrintable(QStringLiteral("seeds %1 to %2").arg(before).arg(after)));
         return;
     }
     QT_WARNING_POP
-    QFAIL("no construction fitted in one millisecond");
+    QFAIL("no construction finished within 20 milliseconds");
 }
 
 void TestAnimation::metaObject()

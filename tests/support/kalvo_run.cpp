@@ -9,7 +9,7 @@ KalvoRun::KalvoRun(const XServer *server)
 {
     if (!dir.isValid())
         return;
-    if (!QFile::copy(QStringLiteral(KALVO_EXECUTABLE), dir.filePath(QStringLiteral("Kalvo"))))
+    if (!QFile::copy(QStringLiteral(KALVO_EXECUTABLE), program()))
         return;
     QProcessEnvironment env;
     if (server) {
@@ -50,9 +50,20 @@ QStringList KalvoRun::files() const
     return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+void KalvoRun::setEnvironment(const QString &name, const QString &value)
+{
+    QProcessEnvironment env = process.processEnvironment();
+    env.insert(name, value);
+    process.setProcessEnvironment(env);
+}
+
 bool KalvoRun::start(const QStringList &arguments)
 {
-    process.start(dir.filePath(QStringLiteral("Kalvo")), arguments);
+    if (launcher.isEmpty()) {
+        process.start(program(), arguments);
+    } else {
+        process.start(launcher.first(), launcher.mid(1) + QStringList{program()} + arguments);
+    }
     return process.waitForStarted(5000);
 }
 
@@ -61,6 +72,14 @@ bool KalvoRun::waitForExit(int timeoutMs)
     if (process.state() == QProcess::NotRunning)
         return true;
     return process.waitForFinished(timeoutMs);
+}
+
+bool KalvoRun::isRunning()
+{
+    if (process.state() == QProcess::NotRunning)
+        return false;
+    process.waitForFinished(0);
+    return process.state() != QProcess::NotRunning;
 }
 
 int KalvoRun::exitCode() const

@@ -23,6 +23,8 @@ public:
 
     bool isValid() const { return valid; }
     QString directory() const { return dir.path(); }
+    // The copy of the executable that runs.
+    QString program() const { return dir.filePath(QStringLiteral("Kalvo")); }
     QString iniPath() const { return dir.filePath(QStringLiteral("Kalvo.ini")); }
     // Writes Kalvo.ini beside the copy; false if it could not.
     bool writeIni(const QByteArray &content) const;
@@ -31,10 +33,21 @@ public:
     // Every file name in the directory, sorted.
     QStringList files() const;
 
+    // Sets one variable of the program's environment, before start().
+    void setEnvironment(const QString &name, const QString &value);
+    // A command that start() runs in front of the program's path and
+    // arguments, and that replaces itself with the program (exec), so that
+    // pid() stays the program's: setpriv to run it as another user, or the
+    // byte-exact argument launcher of the tests.
+    void setLauncher(const QStringList &command) { launcher = command; }
+
     bool start(const QStringList &arguments);
     // True once the program has ended within the time given.
     bool waitForExit(int timeoutMs);
-    bool isRunning() const { return process.state() != QProcess::NotRunning; }
+    // Whether the program still runs right now. QProcess learns of the end
+    // only when asked or from an event loop, which these tests do not run,
+    // so this asks.
+    bool isRunning();
     // The exit code, or -1 when it crashed or was killed.
     int exitCode() const;
     QByteArray standardError();
@@ -44,6 +57,7 @@ private:
     QTemporaryDir dir;
     QProcess process;
     QByteArray errors;
+    QStringList launcher;
     bool valid = false;
 };
 

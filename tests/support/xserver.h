@@ -30,6 +30,8 @@ public:
     QString errorString() const { return error; }
     // ":N"
     QString display() const { return displayName; }
+    // The server's process, for tests that take the server away.
+    qint64 pid() const { return server.processId(); }
     // The test's environment with DISPLAY set to this server and the xcb
     // platform chosen, for programs started against it.
     QProcessEnvironment environment() const;

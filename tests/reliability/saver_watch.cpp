@@ -1,0 +1,71 @@
+#include "saver_watch.h"
+
+#include <QDeadlineTimer>
+#include <QMap>
+
+namespace kalvotest {
+
+QStringList visibleWindows(const XServer &x, KalvoRun &run, int count, int timeoutMs)
+{
+    QStringList ids;
+    const QDeadlineTimer deadline(timeoutMs);
+    do {
+        QByteArray out;
+        x.run(QStringLiteral("xdotool"),
+              {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+               QString::number(run.pid())},
+              &out);
+        ids = QString::fromLatin1(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (ids.size() >= count || run.waitForExit(100))
+            break;
+    } while (!deadline.hasExpired());
+    return ids;
+}
+
+QRect windowGeometry(const XServer &x, const QString &id)
+{
+    QByteArray out;
+    if (x.run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id}, &out)
+        != 0)
+        return QRect();
+    QMap<QString, int> v;
+    for (const QString &line : QString::fromLatin1(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList kv = line.split(QLatin1Char('='));
+        if (kv.size() == 2)
+            v[kv[0]] = kv[1].toInt();
+    }
+    return QRect(v.value(QStringLiteral("X")), v.value(QStringLiteral("Y")), v.value(QStringLiteral("WIDTH")),
+                 v.value(QStringLiteral("HEIGHT")));
+}
+
+int litPixels(const QImage &shot, const QRect &area)
+{
+    int lit = 0;
+    const QRect inside = area & shot.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(shot.constScanLine(y));
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            lit += (line[x] & 0xFFFFFF) != 0;
+    }
+    return lit;
+}
+
+int endWithKeyPress(const XServer &x, KalvoRun &run, int timeoutMs)
+{
+    if (x.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("space")}) != 0)
+        return -1;
+    if (!run.waitForExit(timeoutMs))
+        return -1;
+    return run.exitCode();
+}
+
+QString sanitizerReport(const QByteArray &errors)
+{
+    for (const QByteArray &line : errors.split('\n'))
+        if (line.contains("ERROR: AddressSanitizer") || line.contains("ERROR: LeakSanitizer")
+            || line.contains("runtime error:"))
+            return QString::fromLocal8Bit(line);
+    return QString();
+}
+
+} // namespace kalvotest

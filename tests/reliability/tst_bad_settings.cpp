@@ -1,0 +1,318 @@
+// Kalvo.ini as a user, an editor or another program may leave it, read by the
+// saver on a real X server. Each row puts something at the settings path and
+// says how the animation must then tick, observed from outside: the frame
+// steps the program runs (counted where it asks Qt to clear the frame) and
+// what the screen shows. Whatever the row, the program must not crash or hang,
+// must end with 0 on a key press, and must leave its directory as it was.
+//
+// The settings value, as the program converts it: no file, 20 ms; a file with
+// no key, an empty value or no number, 0; a decimal integer, the low 32 bits
+// of its 64-bit value; beyond the 64-bit range, 0. A negative interval stops
+// the timer, so the animation never starts.
+#include "dir_snapshot.h"
+#include "kalvo_run.h"
+#include "saver_watch.h"
+#include "step_counter.h"
+#include "xserver.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace kalvotest;
+
+namespace {
+
+const QSize screen(320, 240);
+
+// What stands at the settings path.
+enum class Entry {
+    None,           // nothing
+    File,           // a regular file with the row's content
+    Directory,      // a directory (with a file in it)
+    DanglingLink,   // a symbolic link to a file that does not exist
+    DeviceLink,     // a symbolic link to /dev/zero, which never ends
+    Fifo,           // a named pipe, which nobody writes to
+    UnreadableFile, // the row's content, without read permission
+    LargeFile,      // 50 MB of other keys, then the row's content
+};
+
+// How the animation ticks.
+enum class Ticks {
+    Every20ms,   // the default interval
+    OncePerSecond,
+    AsFastAsPossible, // interval 0: a step whenever the event loop is idle
+    Never,       // a negative (or practically endless) interval
+};
+
+// A fixed sequence of bytes of every value, with no "Delay" in it.
+QByteArray garbage(int size)
+{
+    QByteArray bytes(size, '\0');
+    quint32 state = 12345;
+    for (int i = 0; i < size; ++i) {
+        state = state * 1103515245u + 12345u;
+        bytes[i] = char(state >> 16);
+    }
+    return bytes;
+}
+
+// 50 MB of settings that mean nothing to the program, then `tail`.
+bool writeLargeFile(const QString &path, const QByteArray &tail)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray block = "[General]\n";
+    const QByteArray padding(80, 'x');
+    for (int i = 0; i < 500000; ++i) {
+        block += "Key" + QByteArray::number(i).rightJustified(7, '0') + '=' + padding + '\n';
+        if (block.size() > (1 << 20)) {
+            if (file.write(block) != block.size())
+                return false;
+            block.clear();
+        }
+    }
+    block += tail;
+    return file.write(block) == block.size();
+}
+
+// Puts the row's entry at the settings path of `run`.
+bool prepare(KalvoRun &run, Entry entry, const QByteArray &content)
+{
+    const QString path = run.iniPath();
+    const QByteArray native = QFile::encodeName(path);
+    switch (entry) {
+    case Entry::None:
+        return true;
+    case Entry::File:
+        return run.writeIni(content);
+    case Entry::Directory: {
+        QFile inner(path + QStringLiteral("/inside.txt"));
+        return QDir().mkdir(path) && inner.open(QIODevice::WriteOnly) && inner.write(content) == content.size();
+    }
+    case Entry::DanglingLink:
+        return QFile::link(QStringLiteral("missing-target.ini"), path);
+    case Entry::DeviceLink:
+        return QFile::link(QStringLiteral("/dev/zero"), path);
+    case Entry::Fifo:
+        return mkfifo(native.constData(), 0644) == 0;
+    case Entry::UnreadableFile:
+        if (!run.writeIni(content) || chmod(native.constData(), 0) != 0)
+            return false;
+        // Root reads any file whatever its permissions, so there the program
+        // runs as the unprivileged user "nobody", in a directory it may enter.
+        if (geteuid() == 0) {
+            if (chmod(QFile::encodeName(run.directory()).constData(), 0755) != 0)
+                return false;
+            run.setLauncher({QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"),
+                             QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
+                             QStringLiteral("--")});
+        }
+        return true;
+    case Entry::LargeFile:
+        return writeLargeFile(path, content);
+    }
+    return false;
+}
+
+// Steps counted over `ms` milliseconds, scaled to one second.
+double stepsPerSecond(const StepCounter &counter, int ms)
+{
+    const quint64 before = counter.count();
+    QElapsedTimer clock;
+    clock.start();
+    QThread::msleep(ms);
+    const quint64 after = counter.count();
+    return double(after - before) * 1000.0 / double(clock.elapsed());
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Entry)
+Q_DECLARE_METATYPE(Ticks)
+
+class TestBadSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    // What stands at the settings path: nothing, a file, something else.
+    void entryAtPath_data();
+    void entryAtPath();
+    // The text of the value in a readable file.
+    void delayText_data();
+    void delayText();
+    // Numbers at and beyond the limits of 32 and 64 bits.
+    void delayLimits_data();
+    void delayLimits();
+
+private:
+    void addColumns();
+    void check();
+
+    std::unique_ptr<XServer> x;
+};
+
+void TestBadSettings::initTestCase()
+{
+    x.reset(new XServer(screen));
+    QVERIFY2(x->isRunning(), qPrintable(x->errorString()));
+}
+
+void TestBadSettings::addColumns()
+{
+    QTest::addColumn<Entry>("entry");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<Ticks>("ticks");
+}
+
+void TestBadSettings::entryAtPath_data()
+{
+    addColumns();
+    QTest::newRow("no file") << Entry::None << QByteArray() << Ticks::Every20ms;
+    QTest::newRow("dangling symbolic link") << Entry::DanglingLink << QByteArray() << Ticks::Every20ms;
+    QTest::newRow("empty file") << Entry::File << QByteArray() << Ticks::AsFastAsPossible;
+    QTest::newRow("binary garbage") << Entry::File << garbage(4096) << Ticks::AsFastAsPossible;
+    QTest::newRow("directory") << Entry::Directory << QByteArray("[General]\nDelay=-1\n")
+                               << Ticks::AsFastAsPossible;
+    QTest::newRow("link to /dev/zero") << Entry::DeviceLink << QByteArray() << Ticks::AsFastAsPossible;
+    QTest::newRow("named pipe") << Entry::Fifo << QByteArray() << Ticks::AsFastAsPossible;
+    QTest::newRow("no read permission") << Entry::UnreadableFile << QByteArray("[General]\nDelay=-1\n")
+                                        << Ticks::AsFastAsPossible;
+    QTest::newRow("50 MB, the key last") << Entry::LargeFile << QByteArray("Delay=-1\n") << Ticks::Never;
+}
+
+void TestBadSettings::entryAtPath()
+{
+    check();
+}
+
+void TestBadSettings::delayText_data()
+{
+    addColumns();
+    auto row = [](const char *name, const QByteArray &content, Ticks ticks) {
+        QTest::newRow(name) << Entry::File << content << ticks;
+    };
+    // Values a user means.
+    row("20", "[General]\nDelay=20\n", Ticks::Every20ms);
+    row("1000", "[General]\nDelay=1000\n", Ticks::OncePerSecond);
+    row("0", "[General]\nDelay=0\n", Ticks::AsFastAsPossible);
+    row("-1", "[General]\nDelay=-1\n", Ticks::Never);
+    // Where the key stands and how it is written.
+    row("before any section", "Delay=-1\n", Ticks::Never);
+    row("only in another section", "[Other]\nDelay=-1\n", Ticks::AsFastAsPossible);
+    row("lower-case key", "[General]\ndelay=-1\n", Ticks::AsFastAsPossible);
+    row("Windows line ends", "[General]\r\nDelay=-1\r\n", Ticks::Never);
+    row("blanks around", "[General]\nDelay = -1 \n", Ticks::Never);
+    row("repeated, -1 last", "[General]\nDelay=20\nDelay=-1\n", Ticks::Never);
+    row("repeated, 20 last", "[General]\nDelay=-1\nDelay=20\n", Ticks::Every20ms);
+    // No number.
+    row("empty value", "[General]\nDelay=\n", Ticks::AsFastAsPossible);
+    row("letters", "[General]\nDelay=fast\n", Ticks::AsFastAsPossible);
+    row("fraction", "[General]\nDelay=-1.5\n", Ticks::AsFastAsPossible);
+    row("hexadecimal", "[General]\nDelay=0x14\n", Ticks::AsFastAsPossible);
+    row("number and unit", "[General]\nDelay=-1ms\n", Ticks::AsFastAsPossible);
+    row("a list", "[General]\nDelay=-1,-1\n", Ticks::AsFastAsPossible);
+    row("serialised garbage", "[General]\nDelay=@Variant(\\0\\x1\\xff\\xff)\n", Ticks::AsFastAsPossible);
+    row("not UTF-8", "[General]\nDelay=\xff\xfe-1\n", Ticks::AsFastAsPossible);
+}
+
+void TestBadSettings::delayText()
+{
+    check();
+}
+
+void TestBadSettings::delayLimits_data()
+{
+    addColumns();
+    auto row = [](const char *name, const QByteArray &content, Ticks ticks) {
+        QTest::newRow(name) << Entry::File << content << ticks;
+    };
+    // At and beyond the 32-bit limits: the low 32 bits count.
+    row("2^31 - 1", "[General]\nDelay=2147483647\n", Ticks::Never);
+    row("-2^31", "[General]\nDelay=-2147483648\n", Ticks::Never);
+    row("2^31 (low bits -2^31)", "[General]\nDelay=2147483648\n", Ticks::Never);
+    row("2^32 - 1 (low bits -1)", "[General]\nDelay=4294967295\n", Ticks::Never);
+    row("2^32 (low bits 0)", "[General]\nDelay=4294967296\n", Ticks::AsFastAsPossible);
+    row("2^32 + 20", "[General]\nDelay=4294967316\n", Ticks::Every20ms);
+    row("2^32 + 1000", "[General]\nDelay=4294968296\n", Ticks::OncePerSecond);
+    row("-2^32 + 20", "[General]\nDelay=-4294967276\n", Ticks::Every20ms);
+    row("47 digits, value 20", "[General]\nDelay=00000000000000000000000000000000000000000000020\n",
+        Ticks::Every20ms);
+    // At and beyond the 64-bit limits: beyond them, 0.
+    row("2^63 - 1 (low bits -1)", "[General]\nDelay=9223372036854775807\n", Ticks::Never);
+    row("-2^63 (low bits 0)", "[General]\nDelay=-9223372036854775808\n", Ticks::AsFastAsPossible);
+    row("2^63", "[General]\nDelay=9223372036854775808\n", Ticks::AsFastAsPossible);
+    row("-2^63 - 1", "[General]\nDelay=-9223372036854775809\n", Ticks::AsFastAsPossible);
+    row("2^64 + 20", "[General]\nDelay=18446744073709551636\n", Ticks::AsFastAsPossible);
+    row("100 digits", "[General]\nDelay=" + QByteArray(100, '9') + "\n", Ticks::AsFastAsPossible);
+}
+
+void TestBadSettings::delayLimits()
+{
+    check();
+}
+
+void TestBadSettings::check()
+{
+    QFETCH(Entry, entry);
+    QFETCH(QByteArray, content);
+    QFETCH(Ticks, ticks);
+
+    KalvoRun run(x.get());
+    QVERIFY(run.isValid());
+    StepCounter counter;
+    QVERIFY(counter.isValid());
+    counter.attach(run);
+    QVERIFY(prepare(run, entry, content));
+    const QStringList before = snapshotDirectory(run.directory());
+
+    QVERIFY(run.start({QStringLiteral("/s")}));
+    const QStringList windows = visibleWindows(*x, run);
+    QVERIFY2(windows.size() == 1, run.standardError().constData());
+    QCOMPARE(windowGeometry(*x, windows.first()), QRect(QPoint(0, 0), screen));
+
+    switch (ticks) {
+    case Ticks::Every20ms: {
+        const double rate = stepsPerSecond(counter, 1500);
+        QVERIFY2(rate >= 25 && rate <= 60, qPrintable(QString::number(rate)));
+        break;
+    }
+    case Ticks::OncePerSecond: {
+        const double rate = stepsPerSecond(counter, 3000);
+        QVERIFY2(rate >= 0.3 && rate <= 1.4, qPrintable(QString::number(rate)));
+        break;
+    }
+    case Ticks::AsFastAsPossible: {
+        const double rate = stepsPerSecond(counter, 500);
+        QVERIFY2(rate >= 400, qPrintable(QString::number(rate)));
+        break;
+    }
+    case Ticks::Never: {
+        // No step ever runs, so the logo is never drawn: the screen stays
+        // black from the start.
+        QCOMPARE(stepsPerSecond(counter, 1500), 0.0);
+        QCOMPARE(litPixels(x->screenshot(), QRect(QPoint(0, 0), screen)), 0);
+        break;
+    }
+    }
+    if (ticks != Ticks::Never) {
+        // The logo is on the screen, whole: 200 pixels square, none black.
+        QCOMPARE(litPixels(x->screenshot(), QRect(QPoint(0, 0), screen)), 200 * 200);
+    }
+
+    QCOMPARE(endWithKeyPress(*x, run), 0);
+    const QByteArray errors = run.standardError();
+    QVERIFY2(sanitizerReport(errors).isEmpty(), errors.constData());
+    QCOMPARE(snapshotDirectory(run.directory()), before);
+}
+
+QTEST_GUILESS_MAIN(TestBadSettings)
+#include "tst_bad_settings.moc"

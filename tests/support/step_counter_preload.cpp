@@ -1,8 +1,9 @@
 // Counts the frame steps of a running Kalvo program from outside, without
 // anything in the program for it: loaded with LD_PRELOAD, this library puts
-// itself in front of QImage::fill(Qt::GlobalColor), which the program calls
-// once at every frame step to clear the frame (and once more for each frame
-// buffer it creates). Qt's own calls stay inside Qt and are not counted.
+// itself in front of QPainter::drawImage(const QRectF &, const QImage &,
+// const QRectF &, Qt::ImageConversionFlags), with which the program draws the
+// logo exactly once at every frame step, and nowhere else. Qt's own calls stay
+// inside Qt and are not counted.
 //
 // The count lives in the 8-byte file named by KALVO_STEP_COUNT_FILE, mapped
 // shared, so a test reads it at any moment while the program runs.
@@ -16,11 +17,13 @@
 namespace {
 
 volatile std::uint64_t *count = nullptr;
-void (*realFill)(void *, int) = nullptr;
+using DrawImage = void (*)(void *, const void *, const void *, const void *, int);
+DrawImage realDrawImage = nullptr;
+const char drawImageSymbol[] = "_ZN8QPainter9drawImageERK6QRectFRK6QImageS2_6QFlagsIN2Qt19ImageConversionFlagEE";
 
 __attribute__((constructor)) void setUp()
 {
-    realFill = reinterpret_cast<void (*)(void *, int)>(dlsym(RTLD_NEXT, "_ZN6QImage4fillEN2Qt11GlobalColorE"));
+    realDrawImage = reinterpret_cast<DrawImage>(dlsym(RTLD_NEXT, drawImageSymbol));
     const char *path = std::getenv("KALVO_STEP_COUNT_FILE");
     if (!path)
         return;
@@ -35,11 +38,14 @@ __attribute__((constructor)) void setUp()
 
 } // namespace
 
-// void QImage::fill(Qt::GlobalColor): the image is the hidden first argument.
-extern "C" __attribute__((visibility("default"))) void _ZN6QImage4fillEN2Qt11GlobalColorE(void *image, int colour)
+// The painter is the hidden first argument; the flags travel as an int.
+extern "C" __attribute__((visibility("default"))) void
+_ZN8QPainter9drawImageERK6QRectFRK6QImageS2_6QFlagsIN2Qt19ImageConversionFlagEE(void *painter, const void *target,
+                                                                               const void *image,
+                                                                               const void *source, int flags)
 {
     if (count)
         *count = *count + 1;
-    if (realFill)
-        realFill(image, colour);
+    if (realDrawImage)
+        realDrawImage(painter, target, image, source, flags);
 }

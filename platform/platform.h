@@ -41,7 +41,8 @@ struct ClientRect
 void setParentWindow(WindowHandle child, WindowHandle host);
 
 // Reads the host's client rectangle into `rect`. False, with `rect` left all
-// zero, when `host` names no window.
+// zero, when `host` names no window, or names the whole screen (the X root
+// window) rather than a host's window.
 bool hostClientRect(WindowHandle host, ClientRect &rect);
 
 // What a native message that reaches a window means to the preview.

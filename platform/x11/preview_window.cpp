@@ -87,7 +87,9 @@ bool hostClientRect(WindowHandle host, ClientRect &rect)
     error = nullptr;
     xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(connection, geometryCookie, &error);
     std::free(error);
-    const bool ok = attributes && geometry;
+    // The root window is a window, but no host: a preview made its child
+    // would cover the whole screen, and no key or click ends a preview.
+    const bool ok = attributes && geometry && geometry->root != window;
     if (ok) {
         // The inside of an X window, without its border, is its client area.
         rect.right = geometry->width;

@@ -2,6 +2,7 @@
 // every mode word but the saver's and the preview's, shows the flags and the
 // about panel over the black preview, and every way out ends the program
 // with exit code 0, OK after writing Kalvo.ini and the others without.
+#include "dialog_buttons.h"
 #include "kalvo_run.h"
 #include "xserver.h"
 
@@ -47,11 +48,6 @@ QRect geometryOf(const XServer &x, const QString &id)
                  v.value(QStringLiteral("HEIGHT")));
 }
 
-bool isBlack(QRgb p)
-{
-    return (p & 0xFFFFFF) == 0;
-}
-
 bool isWhite(QRgb p)
 {
     return (p & 0xFFFFFF) == 0xFFFFFF;
@@ -61,50 +57,6 @@ bool isWhite(QRgb p)
 bool isColoured(QRgb p)
 {
     return qMax(qRed(p), qMax(qGreen(p), qBlue(p))) - qMin(qRed(p), qMin(qGreen(p), qBlue(p))) > 80;
-}
-
-// The preview: the rows and columns of the window that are mostly black.
-QRect previewIn(const QImage &shot)
-{
-    QRect preview;
-    for (int y = 0; y < shot.height(); ++y) {
-        int black = 0;
-        for (int x = 0; x < shot.width(); ++x)
-            black += isBlack(shot.pixel(x, y));
-        if (black > shot.width() / 2) {
-            int left = 0;
-            while (!isBlack(shot.pixel(left, y)))
-                ++left;
-            int right = shot.width() - 1;
-            while (!isBlack(shot.pixel(right, y)))
-                --right;
-            preview |= QRect(QPoint(left, y), QPoint(right, y));
-        }
-    }
-    return preview;
-}
-
-// The centre of the pixels in `area` that pass `test`, or a null point.
-QPoint centreOf(const QImage &shot, const QRect &area, const std::function<bool(QRgb)> &test)
-{
-    QRect found;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (test(shot.pixel(x, y)))
-                found |= QRect(x, y, 1, 1);
-    return found.isNull() ? QPoint() : found.center();
-}
-
-// The style's standard icons on the two buttons: a red cross on Cancel, an
-// olive tick on OK. Nothing else below the preview has either colour.
-bool isCancelIcon(QRgb p)
-{
-    return qRed(p) > qGreen(p) + 60 && qRed(p) > qBlue(p) + 60;
-}
-
-bool isOkIcon(QRgb p)
-{
-    return qGreen(p) >= qRed(p) + 8 && qGreen(p) >= qBlue(p) + 20 && qGreen(p) < 200;
 }
 
 } // namespace
@@ -175,13 +127,7 @@ bool TestConfigE2E::startDialog(KalvoRun &run, const QStringList &arguments, con
 
 QPoint TestConfigE2E::buttonOnScreen(const std::function<bool(QRgb)> &icon)
 {
-    const QImage shot = x->screenshot(window.toUInt());
-    const QRect preview = previewIn(shot);
-    if (preview.isNull())
-        return QPoint();
-    const QRect below(0, shot.height() * 3 / 4, shot.width(), shot.height() / 4);
-    const QPoint at = centreOf(shot, below.adjusted(0, qMax(0, preview.bottom() + 1 - below.top()), 0, 0), icon);
-    return at.isNull() ? at : at + windowGeometry.topLeft();
+    return kalvotest::buttonOnScreen(*x, window, windowGeometry, icon);
 }
 
 void TestConfigE2E::opens_data()

@@ -1,75 +1,18 @@
 // The preview on a real X server, inside host windows that the test owns (the
 // test plays the screensaver host): where it lands, what it draws, the input
 // that leaves it running and the three ways it ends.
+#include "host_children.h"
 #include "host_helper.h"
 #include "kalvo_run.h"
 #include "xserver.h"
 
 #include <QElapsedTimer>
-#include <QRegularExpression>
 #include <QThread>
 #include <QtTest>
 
 using namespace kalvotest;
 
 namespace {
-
-struct Child
-{
-    quint32 id = 0;
-    QRect geometry; // relative to the parent
-    QPoint origin;  // on the root window
-};
-
-// The children of `window` as the X server lists them; false when the server
-// knows no such window.
-bool childrenOf(const XServer &x, quint32 window, QList<Child> &children)
-{
-    children.clear();
-    QByteArray out;
-    if (x.run(QStringLiteral("xwininfo"), {QStringLiteral("-children"), QStringLiteral("-id"), QString::number(window)},
-              &out) != 0)
-        return false;
-    static const QRegularExpression line(
-        QStringLiteral(R"(^\s*(0x[0-9a-fA-F]+)\s.*\s(\d+)x(\d+)([+-]\d+)([+-]\d+)\s+([+-]\d+)([+-]\d+)\s*$)"));
-    for (const QString &text : QString::fromLatin1(out).split(QLatin1Char('\n'))) {
-        const QRegularExpressionMatch m = line.match(text);
-        if (!m.hasMatch())
-            continue;
-        Child child;
-        child.id = m.captured(1).toUInt(nullptr, 16);
-        child.geometry = QRect(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-        child.origin = QPoint(m.captured(6).toInt(), m.captured(7).toInt());
-        children << child;
-    }
-    return true;
-}
-
-bool isViewable(const XServer &x, quint32 window)
-{
-    QByteArray out;
-    return x.run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)}, &out) == 0
-        && out.contains("Map State: IsViewable");
-}
-
-// Waits for the host to hold exactly one viewable child, the preview, and
-// returns the child as it stands once shown: a listing taken before it was
-// viewable may show it still on its way into place.
-bool waitForPreview(const XServer &x, quint32 host, Child &preview, int timeoutMs = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    do {
-        QList<Child> children;
-        if (childrenOf(x, host, children) && children.size() == 1 && isViewable(x, children[0].id)
-            && childrenOf(x, host, children) && children.size() == 1) {
-            preview = children[0];
-            return true;
-        }
-        QThread::msleep(50);
-    } while (clock.elapsed() < timeoutMs);
-    return false;
-}
 
 // The smallest rectangle holding every non-black pixel of `image`.
 QRect litPixels(const QImage &image)

@@ -168,6 +168,7 @@ void TestX11Backend::hostClientRect_data()
     QTest::newRow("destroyed window") << "destroyed" << false << QSize(0, 0);
     QTest::newRow("pixmap") << "pixmap" << false << QSize(0, 0);
     QTest::newRow("negative number") << "negative" << false << QSize(0, 0);
+    QTest::newRow("root window") << "root" << false << QSize(0, 0);
 }
 
 void TestX11Backend::hostClientRect()
@@ -187,6 +188,8 @@ void TestX11Backend::hostClientRect()
         this->host.destroyWindow(xcb_window_t(handle));
     } else if (host == QLatin1String("pixmap"))
         handle = this->host.createPixmap();
+    else if (host == QLatin1String("root"))
+        handle = QX11Info::appRootWindow();
     else if (host == QLatin1String("negative"))
         handle = platform::windowHandleFromInt(-int(this->host.createWindow(QRect(10, 10, 30, 20))));
 

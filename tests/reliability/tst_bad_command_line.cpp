@@ -4,13 +4,15 @@
 //
 // The mode word is the first argument after the program's name (after Qt has
 // taken out its own options), lower-cased; only "/s" and "/p" as a whole
-// choose the saver and the preview, everything else configures.
+// choose the saver and the preview, everything else configures. The preview
+// needs a handle that names a host's window; with any other it ends at once.
 #include "dir_snapshot.h"
+#include "host_children.h"
+#include "host_helper.h"
 #include "kalvo_run.h"
 #include "saver_watch.h"
 #include "xserver.h"
 
-#include <QDeadlineTimer>
 #include <QTemporaryFile>
 #include <QThread>
 #include <QtTest>
@@ -24,10 +26,20 @@ const QSize screen(1024, 768);
 enum class Expect {
     // One full-screen saver window; a key press ends it with 0.
     Saver,
-    // No saver window. The configuration dialog, where it is shown, is not
-    // full-screen and ends with 0 on Escape.
+    // The configuration dialog, not full-screen; Escape ends it with 0.
     Configuration,
+    // A preview in the host window; destroying the host ends it with 0.
+    Preview,
+    // No window anywhere, nothing printed, an end with 0 at once.
+    Nothing,
 };
+
+// In the arguments of the preview's rows, these stand for the ids (in
+// decimal) of a live host window, of one destroyed before the start, and of
+// the root window.
+const QByteArray hostMark = "%host";
+const QByteArray goneMark = "%gone";
+const QByteArray rootMark = "%root";
 
 QByteArray repeated(const QByteArray &start, char fill, int size)
 {
@@ -68,20 +80,45 @@ private slots:
     void saverForms();
     void configurationForms_data();
     void configurationForms();
+    void previewForms_data();
+    void previewForms();
+    void badHandles_data();
+    void badHandles();
 
 private:
     void addColumns();
     void check();
     void expectSaver(KalvoRun &run);
     void expectConfiguration(KalvoRun &run);
+    void expectPreview(KalvoRun &run, quint32 host);
+    void expectNothing(KalvoRun &run, quint32 host);
+    // The root window's id.
+    quint32 rootWindow();
 
     std::unique_ptr<XServer> x;
+    std::unique_ptr<HostHelper> helper;
+    QTemporaryDir runtimeDir;
 };
 
 void TestBadCommandLine::initTestCase()
 {
+    // Without a runtime directory the toolkit prints a notice at start, and
+    // the preview's rows check that the program prints nothing.
+    QVERIFY(runtimeDir.isValid());
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir.path()));
     x.reset(new XServer(screen));
     QVERIFY2(x->isRunning(), qPrintable(x->errorString()));
+    helper.reset(new HostHelper(*x));
+    QVERIFY(helper->isRunning());
+}
+
+quint32 TestBadCommandLine::rootWindow()
+{
+    QByteArray out;
+    if (x->run(QStringLiteral("xwininfo"), {QStringLiteral("-root")}, &out) != 0)
+        return 0;
+    const int at = out.indexOf("Window id: ");
+    return at < 0 ? 0 : out.mid(at + 11).split(' ').first().toUInt(nullptr, 16);
 }
 
 void TestBadCommandLine::addColumns()
@@ -154,10 +191,70 @@ void TestBadCommandLine::configurationForms()
     check();
 }
 
+void TestBadCommandLine::previewForms_data()
+{
+    addColumns();
+    auto row = [](const char *name, const QByteArrayList &arguments) {
+        QTest::newRow(name) << arguments << Expect::Preview;
+    };
+    row("/p host", {"/p", hostMark});
+    row("/P host", {"/P", hostMark});
+    row("/p host, argument after", {"/p", hostMark, "extra"});
+    // The handle is read as a number with blanks around it allowed: a
+    // leading blank still names the host.
+    row("/p host with a leading blank", {"/p", " " + hostMark});
+}
+
+void TestBadCommandLine::previewForms()
+{
+    check();
+}
+
+void TestBadCommandLine::badHandles_data()
+{
+    addColumns();
+    auto row = [](const char *name, const QByteArrayList &arguments) {
+        QTest::newRow(name) << arguments << Expect::Nothing;
+    };
+    row("/p alone", {"/p"});
+    row("/p, empty handle", {"/p", ""});
+    row("/p abc", {"/p", "abc"});
+    row("/p, host in hexadecimal", {"/p", "0x" + hostMark});
+    row("/p, host with letters after it", {"/p", hostMark + "abc"});
+    row("/p 2147483648", {"/p", "2147483648"});
+    row("/p -1", {"/p", "-1"});
+    row("/p, 100 kB of digits", {"/p", repeated("", '7', 100 * 1024)});
+    row("/p, handle not UTF-8", {"/p", "\xff\xfe"});
+    row("/p, destroyed window", {"/p", goneMark});
+    // It names a window, but the preview made its child would cover the
+    // whole screen, and no input ends a preview.
+    row("/p, root window", {"/p", rootMark});
+}
+
+void TestBadCommandLine::badHandles()
+{
+    check();
+}
+
 void TestBadCommandLine::check()
 {
     QFETCH(QByteArrayList, arguments);
     QFETCH(Expect, expect);
+
+    quint32 host = 0;
+    if (expect == Expect::Preview || expect == Expect::Nothing) {
+        host = helper->createWindow(QRect(300, 200, 152, 112));
+        const quint32 gone = helper->createWindow(QRect(600, 200, 152, 112));
+        QVERIFY(host != 0 && gone != 0);
+        QCOMPARE(helper->command(QStringLiteral("destroy %1").arg(gone)), QStringLiteral("ok"));
+        const quint32 root = rootWindow();
+        QVERIFY(root != 0);
+        for (QByteArray &a : arguments) {
+            a.replace(hostMark, QByteArray::number(host));
+            a.replace(goneMark, QByteArray::number(gone));
+            a.replace(rootMark, QByteArray::number(root));
+        }
+    }
 
     KalvoRun run(x.get());
     QVERIFY(run.isValid());
@@ -166,11 +263,26 @@ void TestBadCommandLine::check()
     run.setLauncher({QStringLiteral(KALVO_EXEC_BYTES), argumentFile.fileName()});
     const QStringList before = snapshotDirectory(run.directory());
 
+    // Every window mapped from the start on is counted.
+    if (expect == Expect::Nothing)
+        QCOMPARE(helper->command(QStringLiteral("watch")), QStringLiteral("ok"));
     QVERIFY(run.start({}));
-    if (expect == Expect::Saver)
+    switch (expect) {
+    case Expect::Saver:
         expectSaver(run);
-    else
+        break;
+    case Expect::Configuration:
         expectConfiguration(run);
+        break;
+    case Expect::Preview:
+        expectPreview(run, host);
+        break;
+    case Expect::Nothing:
+        expectNothing(run, host);
+        break;
+    }
+    if (host != 0 && expect != Expect::Preview)
+        QCOMPARE(helper->command(QStringLiteral("destroy %1").arg(host)), QStringLiteral("ok"));
     if (QTest::currentTestFailed())
         return;
 
@@ -192,25 +304,49 @@ void TestBadCommandLine::expectSaver(KalvoRun &run)
 
 void TestBadCommandLine::expectConfiguration(KalvoRun &run)
 {
-    const QDeadlineTimer deadline(10000);
-    QStringList windows;
-    bool ended = false;
-    while (!ended && windows.isEmpty() && !deadline.hasExpired()) {
-        ended = run.waitForExit(100);
-        if (!ended)
-            windows = visibleWindows(*x, run, 1, 0);
-    }
-    if (!ended) {
-        QVERIFY2(!windows.isEmpty(), "neither a window nor an end");
-        for (const QString &id : windows)
-            QVERIFY(windowGeometry(*x, id) != QRect(QPoint(0, 0), screen));
-        QCOMPARE(x->run(QStringLiteral("xdotool"),
-                        {QStringLiteral("windowfocus"), QStringLiteral("--sync"), windows.first()}),
-                 0);
-        QCOMPARE(x->run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")}), 0);
-    }
-    QVERIFY(run.waitForExit(5000));
+    const QStringList windows = visibleWindows(*x, run, 1, 10000);
+    QVERIFY2(run.isRunning(), "ended without showing the dialog");
+    QVERIFY2(windows.size() == 1, run.standardError().constData());
+    const QRect geometry = windowGeometry(*x, windows.first());
+    QVERIFY(!geometry.isEmpty());
+    QVERIFY(geometry != QRect(QPoint(0, 0), screen));
+    // Shown and laid out before the key comes; the pointer over it gives it
+    // the keyboard (there is no window manager to give it the focus).
+    QThread::msleep(300);
+    QCOMPARE(x->run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(geometry.center().x()),
+                                                QString::number(geometry.center().y())}),
+             0);
+    QCOMPARE(x->run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")}), 0);
+    QVERIFY2(run.waitForExit(5000), "Escape did not end the dialog");
     QCOMPARE(run.exitCode(), 0);
+}
+
+void TestBadCommandLine::expectPreview(KalvoRun &run, quint32 host)
+{
+    Child preview;
+    QVERIFY2(waitForPreview(*x, host, preview), run.standardError().constData());
+    QCOMPARE(preview.geometry, QRect(0, 0, 152, 112));
+    // The preview's window is the program's one window, and inside the host.
+    const QStringList windows = visibleWindows(*x, run);
+    QCOMPARE(windows, QStringList{QString::number(preview.id)});
+    QThread::msleep(300);
+    QVERIFY2(run.isRunning(), "the preview ended on its own");
+    QCOMPARE(helper->command(QStringLiteral("destroy %1").arg(host)), QStringLiteral("ok"));
+    QVERIFY2(run.waitForExit(1000), "still running a second after its host was destroyed");
+    QCOMPARE(run.exitCode(), 0);
+    QCOMPARE(run.standardError(), QByteArray());
+}
+
+void TestBadCommandLine::expectNothing(KalvoRun &run, quint32 host)
+{
+    QVERIFY2(run.waitForExit(1000), "still running a second after start");
+    QCOMPARE(run.exitCode(), 0);
+    QCOMPARE(run.standardError(), QByteArray());
+    // No window of its own came up, and none went into the live host.
+    QCOMPARE(helper->command(QStringLiteral("maps")), QStringLiteral("0"));
+    QList<Child> children;
+    QVERIFY(childrenOf(*x, host, children));
+    QCOMPARE(children.size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestBadCommandLine)

@@ -21,31 +21,12 @@ namespace {
 QString dialogWindow(const XServer &x, qint64 pid)
 {
     for (int i = 0; i < 100; ++i) {
-        QByteArray out;
-        x.run(QStringLiteral("xdotool"),
-              {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-               QString::number(pid)},
-              &out);
-        const QStringList ids = QString::fromLatin1(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList ids = x.visibleWindows(pid);
         if (!ids.isEmpty())
             return ids.first();
         QThread::msleep(100);
     }
     return QString();
-}
-
-QRect geometryOf(const XServer &x, const QString &id)
-{
-    QByteArray out;
-    x.run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id}, &out);
-    QMap<QString, int> v;
-    for (const QString &line : QString::fromLatin1(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const QStringList kv = line.split(QLatin1Char('='));
-        if (kv.size() == 2)
-            v[kv[0]] = kv[1].toInt();
-    }
-    return QRect(v.value(QStringLiteral("X")), v.value(QStringLiteral("Y")), v.value(QStringLiteral("WIDTH")),
-                 v.value(QStringLiteral("HEIGHT")));
 }
 
 bool isWhite(QRgb p)
@@ -117,7 +98,7 @@ bool TestConfigE2E::startDialog(KalvoRun &run, const QStringList &arguments, con
     window = dialogWindow(*x, run.pid());
     if (window.isEmpty())
         return false;
-    windowGeometry = geometryOf(*x, window);
+    windowGeometry = x->windowGeometry(window);
     const QPoint centre = windowGeometry.center();
     // Shown and laid out before anything is sent to it.
     QThread::msleep(300);
@@ -342,7 +323,7 @@ void TestConfigE2E::readOnlyDirectory()
 
     window = dialogWindow(*x, program.processId());
     QVERIFY(!window.isEmpty());
-    const QPoint centre = geometryOf(*x, window).center();
+    const QPoint centre = x->windowGeometry(window).center();
     QThread::msleep(300);
     xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y())});
     xdotool({QStringLiteral("key"), QStringLiteral("Return")});

@@ -10,32 +10,11 @@ QStringList visibleWindows(const XServer &x, KalvoRun &run, int count, int timeo
     QStringList ids;
     const QDeadlineTimer deadline(timeoutMs);
     do {
-        QByteArray out;
-        x.run(QStringLiteral("xdotool"),
-              {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-               QString::number(run.pid())},
-              &out);
-        ids = QString::fromLatin1(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ids = x.visibleWindows(run.pid());
         if (ids.size() >= count || run.waitForExit(100))
             break;
     } while (!deadline.hasExpired());
     return ids;
-}
-
-QRect windowGeometry(const XServer &x, const QString &id)
-{
-    QByteArray out;
-    if (x.run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id}, &out)
-        != 0)
-        return QRect();
-    QMap<QString, int> v;
-    for (const QString &line : QString::fromLatin1(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const QStringList kv = line.split(QLatin1Char('='));
-        if (kv.size() == 2)
-            v[kv[0]] = kv[1].toInt();
-    }
-    return QRect(v.value(QStringLiteral("X")), v.value(QStringLiteral("Y")), v.value(QStringLiteral("WIDTH")),
-                 v.value(QStringLiteral("HEIGHT")));
 }
 
 int litPixels(const QImage &shot, const QRect &area)

@@ -15,9 +15,6 @@ namespace kalvotest {
 // fewer when they did not all appear in time (or the program ended).
 QStringList visibleWindows(const XServer &x, KalvoRun &run, int count = 1, int timeoutMs = 20000);
 
-// A window's place and size on the screen, or an empty rectangle.
-QRect windowGeometry(const XServer &x, const QString &id);
-
 // How many pixels of `area` are not black.
 int litPixels(const QImage &shot, const QRect &area);
 

@@ -295,7 +295,7 @@ void TestBadCommandLine::expectSaver(KalvoRun &run)
 {
     const QStringList windows = visibleWindows(*x, run);
     QVERIFY2(windows.size() == 1, run.standardError().constData());
-    QCOMPARE(windowGeometry(*x, windows.first()), QRect(QPoint(0, 0), screen));
+    QCOMPARE(x->windowGeometry(windows.first()), QRect(QPoint(0, 0), screen));
     // It animates: the logo, 200 pixels square, is on the screen.
     QThread::msleep(300);
     QCOMPARE(litPixels(x->screenshot(), QRect(QPoint(0, 0), screen)), 200 * 200);
@@ -307,7 +307,7 @@ void TestBadCommandLine::expectConfiguration(KalvoRun &run)
     const QStringList windows = visibleWindows(*x, run, 1, 10000);
     QVERIFY2(run.isRunning(), "ended without showing the dialog");
     QVERIFY2(windows.size() == 1, run.standardError().constData());
-    const QRect geometry = windowGeometry(*x, windows.first());
+    const QRect geometry = x->windowGeometry(windows.first());
     QVERIFY(!geometry.isEmpty());
     QVERIFY(geometry != QRect(QPoint(0, 0), screen));
     // Shown and laid out before the key comes; the pointer over it gives it

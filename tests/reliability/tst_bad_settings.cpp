@@ -277,7 +277,7 @@ void TestBadSettings::check()
     QVERIFY(run.start({QStringLiteral("/s")}));
     const QStringList windows = visibleWindows(*x, run);
     QVERIFY2(windows.size() == 1, run.standardError().constData());
-    QCOMPARE(windowGeometry(*x, windows.first()), QRect(QPoint(0, 0), screen));
+    QCOMPARE(x->windowGeometry(windows.first()), QRect(QPoint(0, 0), screen));
 
     switch (ticks) {
     case Ticks::Every20ms: {

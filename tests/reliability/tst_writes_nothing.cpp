@@ -167,7 +167,7 @@ QString TestWritesNothing::startDialog(KalvoRun &run, QRect &geometry)
     const QStringList windows = visibleWindows(*wide, run);
     if (windows.size() != 1)
         return QString();
-    geometry = windowGeometry(*wide, windows.first());
+    geometry = wide->windowGeometry(windows.first());
     // Shown and laid out before anything is sent to it.
     QThread::msleep(300);
     const QPoint centre = geometry.center();

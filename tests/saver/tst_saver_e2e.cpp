@@ -21,31 +21,12 @@ QStringList visibleWindows(const XServer &x, qint64 pid, int count)
 {
     QStringList ids;
     for (int i = 0; i < 100; ++i) {
-        QByteArray out;
-        x.run(QStringLiteral("xdotool"),
-              {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-               QString::number(pid)},
-              &out);
-        ids = QString::fromLatin1(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ids = x.visibleWindows(pid);
         if (ids.size() >= count)
             return ids;
         QThread::msleep(100);
     }
     return ids;
-}
-
-QRect geometryOf(const XServer &x, const QString &id)
-{
-    QByteArray out;
-    x.run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id}, &out);
-    QMap<QString, int> v;
-    for (const QString &line : QString::fromLatin1(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const QStringList kv = line.split(QLatin1Char('='));
-        if (kv.size() == 2)
-            v[kv[0]] = kv[1].toInt();
-    }
-    return QRect(v.value(QStringLiteral("X")), v.value(QStringLiteral("Y")), v.value(QStringLiteral("WIDTH")),
-                 v.value(QStringLiteral("HEIGHT")));
 }
 
 // The smallest rectangle holding every non-black pixel of `area`.
@@ -114,7 +95,7 @@ void TestSaverE2E::oneCentredWindowPerMonitor()
 
     QList<QRect> windows;
     for (const QString &id : visibleWindows(*x, run.pid(), monitors.size()))
-        windows << geometryOf(*x, id);
+        windows << x->windowGeometry(id);
     std::sort(windows.begin(), windows.end(), [](const QRect &a, const QRect &b) { return a.x() < b.x(); });
     QCOMPARE(windows.size(), monitors.size());
     for (int i = 0; i < monitors.size(); ++i)

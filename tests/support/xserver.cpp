@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QMap>
 #include <QThread>
 
 namespace kalvotest {
@@ -171,6 +172,31 @@ int XServer::run(const QString &program, const QStringList &arguments, QByteArra
     if (output)
         *output = client.readAllStandardOutput();
     return client.exitStatus() == QProcess::NormalExit ? client.exitCode() : -1;
+}
+
+QStringList XServer::visibleWindows(qint64 pid) const
+{
+    QByteArray out;
+    run(QStringLiteral("xdotool"),
+        {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid)},
+        &out);
+    return QString::fromLatin1(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QRect XServer::windowGeometry(const QString &id) const
+{
+    QByteArray out;
+    if (run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id}, &out)
+        != 0)
+        return QRect();
+    QMap<QString, int> v;
+    for (const QString &line : QString::fromLatin1(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList kv = line.split(QLatin1Char('='));
+        if (kv.size() == 2)
+            v[kv[0]] = kv[1].toInt();
+    }
+    return QRect(v.value(QStringLiteral("X")), v.value(QStringLiteral("Y")), v.value(QStringLiteral("WIDTH")),
+                 v.value(QStringLiteral("HEIGHT")));
 }
 
 QImage XServer::screenshot() const

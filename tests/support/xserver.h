@@ -8,8 +8,10 @@
 #include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace kalvotest {
@@ -40,6 +42,11 @@ public:
     // server and returns its exit code, or -1 if it did not finish in time.
     int run(const QString &program, const QStringList &arguments, QByteArray *output = nullptr,
             int timeoutMs = 10000) const;
+    // The ids of the visible windows of process `pid`, as they are now.
+    QStringList visibleWindows(qint64 pid) const;
+    // A window's place and size on the screen, or an empty rectangle.
+    QRect windowGeometry(const QString &id) const;
+
     // The whole screen as it is now, or a null image.
     QImage screenshot() const;
     // One screen-shot of a single window by id.

@@ -76,16 +76,17 @@ void QtLumo::loadDelay()
 // nothing is reported: the dialog closes all the same.
 void QtLumo::saveDelay()
 {
-    // Something other than a regular file of that name (a directory, a named
-    // pipe, a device) cannot be merged with, and opening a pipe would block
-    // the dialog: it stays as it is.
-    if (QFile::exists(sIniPath) && !QFileInfo(sIniPath).isFile())
-        return;
-
     // The same lock the toolkit takes when it writes this file, so that two
     // writers never interleave.
     QLockFile lock(sIniPath + QStringLiteral(".lock"));
     if (!lock.lock())
+        return;
+
+    // Something other than a regular file of that name (a directory, a named
+    // pipe, a device) cannot be merged with, and opening a pipe would block
+    // the dialog: it stays as it is.
+    const bool exists = QFile::exists(sIniPath);
+    if (exists && !QFileInfo(sIniPath).isFile())
         return;
 
     QSettings settings(sIniPath, QSettings::IniFormat, parent());
@@ -94,7 +95,6 @@ void QtLumo::saveDelay()
     Keys expected = keysOf(settings);
 
     QByteArray old;
-    const bool exists = QFile::exists(sIniPath);
     if (exists) {
         bool read = false;
         old = contentOf(sIniPath, &read);

@@ -5,27 +5,22 @@
 // when all of them held.
 #include "platform/platform.h"
 
+#include "checks.h"
+
 #include <windows.h>
 
 #include <cstdio>
 
 namespace {
 
-int failures = 0;
-
-void check(bool ok, const char *what)
-{
-    if (!ok) {
-        ++failures;
-        std::printf("FAILED: %s\n", what);
-    }
-}
+using checks::check;
+using checks::fail;
 
 void checkRect(const platform::ClientRect &rect, const RECT &expected, const char *what)
 {
     if (rect.left != expected.left || rect.top != expected.top || rect.right != expected.right
         || rect.bottom != expected.bottom) {
-        ++failures;
+        fail();
         std::printf("FAILED: %s: got (%d, %d, %d, %d), expected (%ld, %ld, %ld, %ld)\n", what,
                     rect.left, rect.top, rect.right, rect.bottom, expected.left, expected.top,
                     expected.right, expected.bottom);
@@ -48,7 +43,7 @@ const char *name(platform::NativeMessage kind)
 void checkKind(platform::NativeMessage got, platform::NativeMessage expected, const char *what)
 {
     if (got != expected) {
-        ++failures;
+        fail();
         std::printf("FAILED: %s: classified %s, expected %s\n", what, name(got), name(expected));
     }
 }
@@ -228,7 +223,7 @@ bool screensaverRunning()
     BOOL running = -1;
     if (!SystemParametersInfoW(SPI_GETSCREENSAVERRUNNING, 0, &running, 0)) {
         std::printf("SPI_GETSCREENSAVERRUNNING failed, error %lu\n", GetLastError());
-        ++failures;
+        fail();
     }
     return running == TRUE;
 }
@@ -244,7 +239,7 @@ void testScreensaverFlag()
         platform::setScreensaverRunning(running);
         const bool got = screensaverRunning();
         if (got != running) {
-            ++failures;
+            fail();
             std::printf("FAILED: screensaver flag reads %d after setting it to %d\n", got, running);
         }
     }
@@ -259,6 +254,5 @@ int main()
     testSystemCommands();
     testOtherMessages();
     testScreensaverFlag();
-    std::printf("%d failed check(s)\n", failures);
-    return failures == 0 ? 0 : 1;
+    return checks::report();
 }

@@ -2,6 +2,8 @@
 // system, the way their users do: the toolkit loads the icon group IDI_ICON1
 // for its window classes, and Explorer reads the version block. No Qt. Prints
 // every check that failed; exit code 0 only when all of them held.
+#include "checks.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -9,20 +11,13 @@
 
 namespace {
 
-int failures = 0;
-
-void check(bool ok, const char *what)
-{
-    if (!ok) {
-        ++failures;
-        std::printf("FAILED: %s\n", what);
-    }
-}
+using checks::check;
+using checks::fail;
 
 void checkNumber(unsigned long got, unsigned long expected, const char *what)
 {
     if (got != expected) {
-        ++failures;
+        fail();
         std::printf("FAILED: %s: got %lu (0x%lX), expected %lu (0x%lX)\n", what, got, got, expected,
                     expected);
     }
@@ -150,7 +145,7 @@ void testVersion()
         wchar_t *value = nullptr;
         const bool found = VerQueryValueW(block, query, reinterpret_cast<void **>(&value), &length);
         if (!found || !value || std::wcscmp(value, string.expected) != 0) {
-            ++failures;
+            fail();
             std::printf("FAILED: %ls: got \"%ls\"%s, expected \"%ls\"\n", string.name,
                         value ? value : L"", found ? "" : " (missing)", string.expected);
         }
@@ -163,6 +158,5 @@ int main()
 {
     testIcon();
     testVersion();
-    std::printf("%d failed check(s)\n", failures);
-    return failures == 0 ? 0 : 1;
+    return checks::report();
 }

@@ -12,7 +12,11 @@ set(CMAKE_C_COMPILER ${KALVO_MINGW_PREFIX}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${KALVO_MINGW_PREFIX}-g++-posix)
 set(CMAKE_RC_COMPILER ${KALVO_MINGW_PREFIX}-windres)
 
-set(CMAKE_FIND_ROOT_PATH /usr/${KALVO_MINGW_PREFIX})
+# Libraries, headers and packages come from the mingw-w64 tree only, never
+# from the build machine's own /usr: a Linux Qt must not be taken for a
+# Windows one. A Windows Qt given with CMAKE_PREFIX_PATH is a root of its own
+# (ONLY would hide it otherwise); its host tools (moc, rcc) run here.
+set(CMAKE_FIND_ROOT_PATH /usr/${KALVO_MINGW_PREFIX} ${CMAKE_PREFIX_PATH})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

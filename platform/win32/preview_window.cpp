@@ -14,7 +14,14 @@ HWND toHwnd(WindowHandle handle)
 
 void setParentWindow(WindowHandle child, WindowHandle host)
 {
-    SetParent(toHwnd(child), toHwnd(host));
+    const HWND window = toHwnd(child);
+    // SetParent leaves the style bits alone. A top-level window (the toolkit
+    // makes the preview's a pop-up) that is to become a child must drop
+    // WS_POPUP and take WS_CHILD first, as Windows asks; otherwise it stays a
+    // pop-up that merely has a parent.
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+    SetWindowLongPtrW(window, GWL_STYLE, (style & ~static_cast<LONG_PTR>(WS_POPUP)) | WS_CHILD);
+    SetParent(window, toHwnd(host));
 }
 
 bool hostClientRect(WindowHandle host, ClientRect &rect)

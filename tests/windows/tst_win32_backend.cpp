@@ -144,6 +144,11 @@ void testPlacementInHost()
         // client rectangle, cover it.
         platform::setParentWindow(handleOf(preview), handleOf(host));
         check(GetAncestor(preview, GA_PARENT) == host, "the preview's parent is the host");
+        // A child window, as Windows asks of a window given a parent: no
+        // longer a pop-up.
+        const LONG_PTR style = GetWindowLongPtrW(preview, GWL_STYLE);
+        check((style & WS_CHILD) != 0, "the preview carries WS_CHILD");
+        check((style & WS_POPUP) == 0, "the preview no longer carries WS_POPUP");
 
         platform::ClientRect rect = {-1, -1, -1, -1};
         check(platform::hostClientRect(handleOf(host), rect), "hostClientRect succeeds");

@@ -2,6 +2,12 @@
 // system, the way their users do: the toolkit loads the icon group IDI_ICON1
 // for its window classes, and Explorer reads the version block. No Qt. Prints
 // every check that failed; exit code 0 only when all of them held.
+//
+//   tst_win32_resources [EXECUTABLE]
+//
+// With an executable (Kalvo.scr), its resources are read instead of this
+// program's own: the executable is loaded as an image of resources, as
+// Explorer does, and nothing of it runs.
 #include "checks.h"
 
 #include <windows.h>
@@ -25,9 +31,8 @@ void checkNumber(unsigned long got, unsigned long expected, const char *what)
 
 // The large icon, as the toolkit loads it: the group by name, at the system's
 // default size. Its pixels are read back as 32-bit BGRA, top row first.
-void testIcon()
+void testIcon(HMODULE self)
 {
-    const HINSTANCE self = GetModuleHandleW(nullptr);
     const HICON icon = static_cast<HICON>(
         LoadImageW(self, L"IDI_ICON1", IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
     check(icon != nullptr, "IDI_ICON1 loads as the large icon");
@@ -79,10 +84,8 @@ void testIcon()
 }
 
 // The version block of this executable, through the version library.
-void testVersion()
+void testVersion(const wchar_t *path)
 {
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
     DWORD ignored = 0;
     const DWORD size = GetFileVersionInfoSizeW(path, &ignored);
     check(size > 0, "the executable has a version block");
@@ -156,7 +159,23 @@ void testVersion()
 
 int main()
 {
-    testIcon();
-    testVersion();
+    int count = 0;
+    wchar_t **arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    wchar_t path[MAX_PATH] = {};
+    HMODULE module = GetModuleHandleW(nullptr);
+    if (arguments && count > 1) {
+        std::wcsncpy(path, arguments[1], MAX_PATH - 1);
+        module = LoadLibraryExW(path, nullptr,
+                                LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        if (!module) {
+            std::printf("FAILED: cannot load %ls, error %lu\n", path, GetLastError());
+            return 1;
+        }
+    } else {
+        GetModuleFileNameW(nullptr, path, MAX_PATH);
+    }
+    LocalFree(arguments);
+    testIcon(module);
+    testVersion(path);
     return checks::report();
 }

@@ -6,6 +6,7 @@
 // taken out its own options), lower-cased; only "/s" and "/p" as a whole
 // choose the saver and the preview, everything else configures. The preview
 // needs a handle that names a host's window; with any other it ends at once.
+#include "bad_input_rows.h"
 #include "dir_snapshot.h"
 #include "host_children.h"
 #include "host_helper.h"
@@ -22,29 +23,6 @@ using namespace kalvotest;
 namespace {
 
 const QSize screen(1024, 768);
-
-enum class Expect {
-    // One full-screen saver window; a key press ends it with 0.
-    Saver,
-    // The configuration dialog, not full-screen; Escape ends it with 0.
-    Configuration,
-    // A preview in the host window; destroying the host ends it with 0.
-    Preview,
-    // No window anywhere, nothing printed, an end with 0 at once.
-    Nothing,
-};
-
-// In the arguments of the preview's rows, these stand for the ids (in
-// decimal) of a live host window, of one destroyed before the start, and of
-// the root window.
-const QByteArray hostMark = "%host";
-const QByteArray goneMark = "%gone";
-const QByteArray rootMark = "%root";
-
-QByteArray repeated(const QByteArray &start, char fill, int size)
-{
-    return start + QByteArray(size - start.size(), fill);
-}
 
 QByteArrayList manyArguments(const QByteArray &first, int count)
 {
@@ -67,8 +45,6 @@ bool writeArguments(QTemporaryFile &file, const QByteArrayList &arguments)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(Expect)
 
 class TestBadCommandLine : public QObject
 {
@@ -194,15 +170,8 @@ void TestBadCommandLine::configurationForms()
 void TestBadCommandLine::previewForms_data()
 {
     addColumns();
-    auto row = [](const char *name, const QByteArrayList &arguments) {
-        QTest::newRow(name) << arguments << Expect::Preview;
-    };
-    row("/p host", {"/p", hostMark});
-    row("/P host", {"/P", hostMark});
-    row("/p host, argument after", {"/p", hostMark, "extra"});
-    // The handle is read as a number with blanks around it allowed: a
-    // leading blank still names the host.
-    row("/p host with a leading blank", {"/p", " " + hostMark});
+    for (const CommandLineRow &row : previewFormRows())
+        QTest::newRow(row.name) << row.arguments << row.expect;
 }
 
 void TestBadCommandLine::previewForms()
@@ -213,22 +182,8 @@ void TestBadCommandLine::previewForms()
 void TestBadCommandLine::badHandles_data()
 {
     addColumns();
-    auto row = [](const char *name, const QByteArrayList &arguments) {
-        QTest::newRow(name) << arguments << Expect::Nothing;
-    };
-    row("/p alone", {"/p"});
-    row("/p, empty handle", {"/p", ""});
-    row("/p abc", {"/p", "abc"});
-    row("/p, host in hexadecimal", {"/p", "0x" + hostMark});
-    row("/p, host with letters after it", {"/p", hostMark + "abc"});
-    row("/p 2147483648", {"/p", "2147483648"});
-    row("/p -1", {"/p", "-1"});
-    row("/p, 100 kB of digits", {"/p", repeated("", '7', 100 * 1024)});
-    row("/p, handle not UTF-8", {"/p", "\xff\xfe"});
-    row("/p, destroyed window", {"/p", goneMark});
-    // It names a window, but the preview made its child would cover the
-    // whole screen, and no input ends a preview.
-    row("/p, root window", {"/p", rootMark});
+    for (const CommandLineRow &row : badHandleRows())
+        QTest::newRow(row.name) << row.arguments << row.expect;
 }
 
 void TestBadCommandLine::badHandles()

@@ -9,6 +9,7 @@
 // no key, an empty value or no number, 0; a decimal integer, the low 32 bits
 // of its 64-bit value; beyond the 64-bit range, 0. A negative interval stops
 // the timer, so the animation never starts.
+#include "bad_input_rows.h"
 #include "dir_snapshot.h"
 #include "kalvo_run.h"
 #include "saver_watch.h"
@@ -29,38 +30,6 @@ using namespace kalvotest;
 namespace {
 
 const QSize screen(320, 240);
-
-// What stands at the settings path.
-enum class Entry {
-    None,           // nothing
-    File,           // a regular file with the row's content
-    Directory,      // a directory (with a file in it)
-    DanglingLink,   // a symbolic link to a file that does not exist
-    DeviceLink,     // a symbolic link to /dev/zero, which never ends
-    Fifo,           // a named pipe, which nobody writes to
-    UnreadableFile, // the row's content, without read permission
-    LargeFile,      // 50 MB of other keys, then the row's content
-};
-
-// How the animation ticks.
-enum class Ticks {
-    Every20ms,   // the default interval
-    OncePerSecond,
-    AsFastAsPossible, // interval 0: a step whenever the event loop is idle
-    Never,       // a negative (or practically endless) interval
-};
-
-// A fixed sequence of bytes of every value, with no "Delay" in it.
-QByteArray garbage(int size)
-{
-    QByteArray bytes(size, '\0');
-    quint32 state = 12345;
-    for (int i = 0; i < size; ++i) {
-        state = state * 1103515245u + 12345u;
-        bytes[i] = char(state >> 16);
-    }
-    return bytes;
-}
 
 // 50 MB of settings that mean nothing to the program, then `tail`.
 bool writeLargeFile(const QString &path, const QByteArray &tail)
@@ -134,9 +103,6 @@ double stepsPerSecond(const StepCounter &counter, int ms)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Entry)
-Q_DECLARE_METATYPE(Ticks)
-
 class TestBadSettings : public QObject
 {
     Q_OBJECT
@@ -176,17 +142,8 @@ void TestBadSettings::addColumns()
 void TestBadSettings::entryAtPath_data()
 {
     addColumns();
-    QTest::newRow("no file") << Entry::None << QByteArray() << Ticks::Every20ms;
-    QTest::newRow("dangling symbolic link") << Entry::DanglingLink << QByteArray() << Ticks::Every20ms;
-    QTest::newRow("empty file") << Entry::File << QByteArray() << Ticks::AsFastAsPossible;
-    QTest::newRow("binary garbage") << Entry::File << garbage(4096) << Ticks::AsFastAsPossible;
-    QTest::newRow("directory") << Entry::Directory << QByteArray("[General]\nDelay=-1\n")
-                               << Ticks::AsFastAsPossible;
-    QTest::newRow("link to /dev/zero") << Entry::DeviceLink << QByteArray() << Ticks::AsFastAsPossible;
-    QTest::newRow("named pipe") << Entry::Fifo << QByteArray() << Ticks::AsFastAsPossible;
-    QTest::newRow("no read permission") << Entry::UnreadableFile << QByteArray("[General]\nDelay=-1\n")
-                                        << Ticks::AsFastAsPossible;
-    QTest::newRow("50 MB, the key last") << Entry::LargeFile << QByteArray("Delay=-1\n") << Ticks::Never;
+    for (const SettingsRow &row : entryAtPathRows())
+        QTest::newRow(row.name) << row.entry << row.content << row.ticks;
 }
 
 void TestBadSettings::entryAtPath()
@@ -197,31 +154,8 @@ void TestBadSettings::entryAtPath()
 void TestBadSettings::delayText_data()
 {
     addColumns();
-    auto row = [](const char *name, const QByteArray &content, Ticks ticks) {
-        QTest::newRow(name) << Entry::File << content << ticks;
-    };
-    // Values a user means.
-    row("20", "[General]\nDelay=20\n", Ticks::Every20ms);
-    row("1000", "[General]\nDelay=1000\n", Ticks::OncePerSecond);
-    row("0", "[General]\nDelay=0\n", Ticks::AsFastAsPossible);
-    row("-1", "[General]\nDelay=-1\n", Ticks::Never);
-    // Where the key stands and how it is written.
-    row("before any section", "Delay=-1\n", Ticks::Never);
-    row("only in another section", "[Other]\nDelay=-1\n", Ticks::AsFastAsPossible);
-    row("lower-case key", "[General]\ndelay=-1\n", Ticks::AsFastAsPossible);
-    row("Windows line ends", "[General]\r\nDelay=-1\r\n", Ticks::Never);
-    row("blanks around", "[General]\nDelay = -1 \n", Ticks::Never);
-    row("repeated, -1 last", "[General]\nDelay=20\nDelay=-1\n", Ticks::Never);
-    row("repeated, 20 last", "[General]\nDelay=-1\nDelay=20\n", Ticks::Every20ms);
-    // No number.
-    row("empty value", "[General]\nDelay=\n", Ticks::AsFastAsPossible);
-    row("letters", "[General]\nDelay=fast\n", Ticks::AsFastAsPossible);
-    row("fraction", "[General]\nDelay=-1.5\n", Ticks::AsFastAsPossible);
-    row("hexadecimal", "[General]\nDelay=0x14\n", Ticks::AsFastAsPossible);
-    row("number and unit", "[General]\nDelay=-1ms\n", Ticks::AsFastAsPossible);
-    row("a list", "[General]\nDelay=-1,-1\n", Ticks::AsFastAsPossible);
-    row("serialised garbage", "[General]\nDelay=@Variant(\\0\\x1\\xff\\xff)\n", Ticks::AsFastAsPossible);
-    row("not UTF-8", "[General]\nDelay=\xff\xfe-1\n", Ticks::AsFastAsPossible);
+    for (const SettingsRow &row : delayTextRows())
+        QTest::newRow(row.name) << row.entry << row.content << row.ticks;
 }
 
 void TestBadSettings::delayText()
@@ -232,27 +166,8 @@ void TestBadSettings::delayText()
 void TestBadSettings::delayLimits_data()
 {
     addColumns();
-    auto row = [](const char *name, const QByteArray &content, Ticks ticks) {
-        QTest::newRow(name) << Entry::File << content << ticks;
-    };
-    // At and beyond the 32-bit limits: the low 32 bits count.
-    row("2^31 - 1", "[General]\nDelay=2147483647\n", Ticks::Never);
-    row("-2^31", "[General]\nDelay=-2147483648\n", Ticks::Never);
-    row("2^31 (low bits -2^31)", "[General]\nDelay=2147483648\n", Ticks::Never);
-    row("2^32 - 1 (low bits -1)", "[General]\nDelay=4294967295\n", Ticks::Never);
-    row("2^32 (low bits 0)", "[General]\nDelay=4294967296\n", Ticks::AsFastAsPossible);
-    row("2^32 + 20", "[General]\nDelay=4294967316\n", Ticks::Every20ms);
-    row("2^32 + 1000", "[General]\nDelay=4294968296\n", Ticks::OncePerSecond);
-    row("-2^32 + 20", "[General]\nDelay=-4294967276\n", Ticks::Every20ms);
-    row("47 digits, value 20", "[General]\nDelay=00000000000000000000000000000000000000000000020\n",
-        Ticks::Every20ms);
-    // At and beyond the 64-bit limits: beyond them, 0.
-    row("2^63 - 1 (low bits -1)", "[General]\nDelay=9223372036854775807\n", Ticks::Never);
-    row("-2^63 (low bits 0)", "[General]\nDelay=-9223372036854775808\n", Ticks::AsFastAsPossible);
-    row("2^63", "[General]\nDelay=9223372036854775808\n", Ticks::AsFastAsPossible);
-    row("-2^63 - 1", "[General]\nDelay=-9223372036854775809\n", Ticks::AsFastAsPossible);
-    row("2^64 + 20", "[General]\nDelay=18446744073709551636\n", Ticks::AsFastAsPossible);
-    row("100 digits", "[General]\nDelay=" + QByteArray(100, '9') + "\n", Ticks::AsFastAsPossible);
+    for (const SettingsRow &row : delayLimitRows())
+        QTest::newRow(row.name) << row.entry << row.content << row.ticks;
 }
 
 void TestBadSettings::delayLimits()

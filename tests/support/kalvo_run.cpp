@@ -2,14 +2,21 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace kalvotest {
 
 KalvoRun::KalvoRun(const XServer *server)
+    : KalvoRun(server, QStringLiteral(KALVO_EXECUTABLE))
+{
+}
+
+KalvoRun::KalvoRun(const XServer *server, const QString &executable)
+    : name(QFileInfo(executable).fileName())
 {
     if (!dir.isValid())
         return;
-    if (!QFile::copy(QStringLiteral(KALVO_EXECUTABLE), program()))
+    if (!QFile::copy(executable, program()))
         return;
     QProcessEnvironment env;
     if (server) {

@@ -13,9 +13,12 @@ namespace kalvotest {
 class KalvoRun
 {
 public:
-    // Copies the executable into a new temporary directory. With a server,
-    // the program runs against it; otherwise on the offscreen platform.
+    // Copies the executable into a new temporary directory, under its own
+    // file name. With a server, the program runs against it; otherwise on
+    // the offscreen platform. The executable is the program of this build
+    // unless another is named (Kalvo.scr, which a launcher runs under Wine).
     explicit KalvoRun(const XServer *server = nullptr);
+    KalvoRun(const XServer *server, const QString &executable);
     ~KalvoRun();
 
     KalvoRun(const KalvoRun &) = delete;
@@ -24,7 +27,7 @@ public:
     bool isValid() const { return valid; }
     QString directory() const { return dir.path(); }
     // The copy of the executable that runs.
-    QString program() const { return dir.filePath(QStringLiteral("Kalvo")); }
+    QString program() const { return dir.filePath(name); }
     QString iniPath() const { return dir.filePath(QStringLiteral("Kalvo.ini")); }
     // Writes Kalvo.ini beside the copy; false if it could not.
     bool writeIni(const QByteArray &content) const;
@@ -55,6 +58,7 @@ public:
 
 private:
     QTemporaryDir dir;
+    QString name;
     QProcess process;
     QByteArray errors;
     QStringList launcher;

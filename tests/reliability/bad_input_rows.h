@@ -1,0 +1,88 @@
+// The rows of the bad-input tables that the program is fed on every system it
+// is built for: the preview's handle forms and the shapes Kalvo.ini may take.
+// The tests here run all of them against the Linux program; the tests of
+// Kalvo.scr under Wine (tests/windows/wine/) run those that Windows can hand
+// a program.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QList>
+#include <QMetaType>
+
+namespace kalvotest {
+
+// What a command line must lead to.
+enum class Expect {
+    // One full-screen saver window; a key press ends it with 0.
+    Saver,
+    // The configuration dialog, not full-screen; Escape ends it with 0.
+    Configuration,
+    // A preview in the host window; destroying the host ends it with 0.
+    Preview,
+    // No window anywhere, nothing printed, an end with 0 at once.
+    Nothing,
+};
+
+// In the arguments of the preview's rows, these stand for the handles (in
+// decimal) of a live host window, of one destroyed before the start, and of
+// the root window (the whole screen).
+extern const QByteArray hostMark;
+extern const QByteArray goneMark;
+extern const QByteArray rootMark;
+
+struct CommandLineRow
+{
+    const char *name;
+    QByteArrayList arguments;
+    Expect expect;
+};
+
+// "/p" and a handle that names the host's window: a preview there.
+QList<CommandLineRow> previewFormRows();
+// "/p" and a handle that names no host's window: nothing runs.
+QList<CommandLineRow> badHandleRows();
+
+// `start` followed by `fill` up to `size` bytes.
+QByteArray repeated(const QByteArray &start, char fill, int size);
+
+// What stands at the settings path.
+enum class Entry {
+    None,           // nothing
+    File,           // a regular file with the row's content
+    Directory,      // a directory (with a file in it)
+    DanglingLink,   // a symbolic link to a file that does not exist
+    DeviceLink,     // a symbolic link to /dev/zero, which never ends
+    Fifo,           // a named pipe, which nobody writes to
+    UnreadableFile, // the row's content, without read permission
+    LargeFile,      // 50 MB of other keys, then the row's content
+};
+
+// How the animation ticks.
+enum class Ticks {
+    Every20ms,   // the default interval
+    OncePerSecond,
+    AsFastAsPossible, // interval 0: a step whenever the event loop is idle
+    Never,       // a negative (or practically endless) interval
+};
+
+struct SettingsRow
+{
+    const char *name;
+    Entry entry;
+    QByteArray content;
+    Ticks ticks;
+};
+
+// What stands at the settings path: nothing, a file, something else.
+QList<SettingsRow> entryAtPathRows();
+// The text of the value in a readable file.
+QList<SettingsRow> delayTextRows();
+// Numbers at and beyond the limits of 32 and 64 bits.
+QList<SettingsRow> delayLimitRows();
+
+} // namespace kalvotest
+
+Q_DECLARE_METATYPE(kalvotest::Expect)
+Q_DECLARE_METATYPE(kalvotest::Entry)
+Q_DECLARE_METATYPE(kalvotest::Ticks)

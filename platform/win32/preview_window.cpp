@@ -27,7 +27,8 @@ void setParentWindow(WindowHandle child, WindowHandle host)
 bool hostClientRect(WindowHandle host, ClientRect &rect)
 {
     RECT client = {0, 0, 0, 0};
-    const bool ok = GetClientRect(toHwnd(host), &client) != 0;
+    // The desktop window is the whole screen, not a host's preview area.
+    const bool ok = toHwnd(host) != GetDesktopWindow() && GetClientRect(toHwnd(host), &client) != 0;
     rect = ok ? ClientRect{client.left, client.top, client.right, client.bottom} : ClientRect{};
     return ok;
 }

@@ -10,6 +10,7 @@
 //                         the screen
 //   gone               -> "HWND": the handle of a window that was created and
 //                         destroyed again at once
+//   desktop            -> "HWND": the desktop window's handle (the whole screen)
 //   children HWND      -> "N", then for each of the N child windows of HWND
 //                         " HWND X Y W H STYLE": its place relative to HWND's
 //                         client area, its size, and its window style in hex
@@ -124,6 +125,8 @@ void execute(const std::string &line)
             return answer("error");
         return answer(decimal(window));
     }
+    if (command == "desktop")
+        return answer(decimal(GetDesktopWindow()));
     std::string word;
     words >> word;
     const HWND window = handleFrom(word);

@@ -183,6 +183,12 @@ void testPlacementInHost()
     platform::ClientRect none = {-1, -1, -1, -1};
     check(!platform::hostClientRect(0, none), "hostClientRect of handle 0 is false");
     checkRect(none, RECT{0, 0, 0, 0}, "client rectangle of handle 0");
+
+    // The desktop window is a window, but the whole screen: no host.
+    platform::ClientRect desktop = {-1, -1, -1, -1};
+    check(!platform::hostClientRect(handleOf(GetDesktopWindow()), desktop),
+          "hostClientRect of the desktop window is false");
+    checkRect(desktop, RECT{0, 0, 0, 0}, "client rectangle of the desktop window");
 }
 
 void testSystemCommands()

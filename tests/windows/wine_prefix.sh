@@ -30,6 +30,11 @@ template)
     # - XF86VidMode off: with it, Wine 8 reports only the first of several
     #   monitors that Xinerama places side by side (the Xorg dummy server of
     #   the tests); without it, every one of them.
+    # - Windows not handed to a window manager: the tests' X servers run
+    #   none, and Wine waits two seconds for one each time a managed window
+    #   is hidden (every program's end). Unmanaged, each window is placed
+    #   exactly where the program puts it and takes the keyboard when the
+    #   program activates it, as on Windows.
     # - Times New Roman, which every Windows has, from Liberation Serif (its
     #   metric twin, from fonts-liberation), as fontconfig does on Debian.
     #   Without it Wine hands out the first serif font it finds, here a
@@ -44,6 +49,7 @@ WINE REGISTRY Version 2
 "Graphics"="null"
 
 [Software\\Wine\\X11 Driver]
+"Managed"="N"
 "UseXVidMode"="N"
 
 [Software\\Wine\\Fonts\\Replacements]

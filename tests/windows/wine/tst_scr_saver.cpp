@@ -1,4 +1,194 @@
+// Kalvo.scr /s under Wine on three monitors of different sizes side by side
+// (Xorg's dummy driver): one window exactly on each monitor that Wine
+// reports, the logo centred at its size on black, the screensaver-running
+// flag as another Windows program reads it, and the real input that ends the
+// saver (or does not).
+#include "kalvo_run.h"
+#include "saver_watch.h"
+#include "wine_session.h"
+#include "xserver.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QtTest>
-class T : public QObject { Q_OBJECT };
-QTEST_GUILESS_MAIN(T)
+
+using namespace kalvotest;
+
+namespace {
+
+const QList<QSize> monitors{QSize(1920, 1080), QSize(1280, 1024), QSize(2560, 1440)};
+const QList<QPoint> origins{QPoint(0, 0), QPoint(1920, 0), QPoint(3200, 0)};
+// The logo is 200 pixels on the primary monitor and scales with the others.
+const QList<int> logoSizes{200, 133, 266};
+
+// The smallest rectangle holding every non-black pixel of `area`.
+QRect litRect(const QImage &shot, const QRect &area)
+{
+    QRect lit;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(shot.constScanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x)
+            if ((line[x] & 0xFFFFFF) != 0)
+                lit |= QRect(x, y, 1, 1);
+    }
+    return lit;
+}
+
+} // namespace
+
+class TestScrSaver : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void oneCentredWindowPerMonitor();
+    void inputThatEnds_data();
+    void inputThatEnds();
+
+private:
+    // A saver started and shown on every monitor, the pointer parked first.
+    bool startSaver(KalvoRun &run, const QByteArray &ini = QByteArray());
+    void xdotool(const QStringList &arguments);
+
+    std::unique_ptr<XServer> x;
+    std::unique_ptr<WineSession> wine;
+};
+
+void TestScrSaver::initTestCase()
+{
+    x.reset(new XServer(monitors));
+    QVERIFY2(x->isRunning(), qPrintable(x->errorString()));
+    wine.reset(new WineSession(*x));
+    QVERIFY2(wine->isReady(), qPrintable(wine->errorString()));
+}
+
+void TestScrSaver::cleanupTestCase()
+{
+    wine.reset();
+}
+
+void TestScrSaver::xdotool(const QStringList &arguments)
+{
+    QCOMPARE(x->run(QStringLiteral("xdotool"), arguments), 0);
+}
+
+bool TestScrSaver::startSaver(KalvoRun &run, const QByteArray &ini)
+{
+    if (!run.isValid())
+        return false;
+    if (!ini.isNull() && !run.writeIni(ini))
+        return false;
+    // The pointer rests where it is while the windows appear.
+    if (x->run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("100"), QStringLiteral("100")})
+        != 0)
+        return false;
+    wine->prepare(run);
+    if (!run.start({QStringLiteral("/s")}))
+        return false;
+    return visibleWindows(*x, run, monitors.size(), 30000).size() == monitors.size();
+}
+
+// Wine reports the three monitors; the saver covers each with a window of
+// its own and draws the logo at its centre, scaled to the monitor. Windows
+// hears that a screensaver runs while it does, and no longer once it ended.
+void TestScrSaver::oneCentredWindowPerMonitor()
+{
+    QCOMPARE(wine->screensaverRunning(), 0);
+    KalvoRun run(x.get(), kalvoScr());
+    // A slow tick keeps the logo at its starting point long enough to look.
+    QVERIFY(startSaver(run, "[General]\r\nDelay=4000\r\n"));
+    QElapsedTimer shown;
+    shown.start();
+
+    QList<QRect> windows;
+    for (const QString &id : x->visibleWindows(run.pid()))
+        windows << x->windowGeometry(id);
+    std::sort(windows.begin(), windows.end(), [](const QRect &a, const QRect &b) { return a.x() < b.x(); });
+    QCOMPARE(windows.size(), monitors.size());
+    for (int i = 0; i < monitors.size(); ++i)
+        QCOMPARE(windows[i], QRect(origins[i], monitors[i]));
+    QCOMPARE(wine->screensaverRunning(), 1);
+
+    // The first step draws the logo where it starts, at the centre, and the
+    // second moves it: look in between, once all three show it.
+    QImage shot;
+    for (;;) {
+        QThread::msleep(200);
+        QVERIFY2(shown.elapsed() < 7000, "the logo did not show on every monitor");
+        shot = x->screenshot();
+        QCOMPARE(shot.size(), QSize(5760, 1440));
+        bool all = true;
+        for (int i = 0; i < monitors.size(); ++i)
+            all = all && !litRect(shot, QRect(origins[i], monitors[i])).isEmpty();
+        if (all)
+            break;
+    }
+    QVERIFY(run.isRunning());
+    for (int i = 0; i < monitors.size(); ++i) {
+        const QRect monitor(origins[i], monitors[i]);
+        const int size = logoSizes[i];
+        const QRect logo(monitor.x() + monitor.width() / 2 - size / 2, monitor.height() / 2 - size / 2, size, size);
+        QCOMPARE(litRect(shot, monitor), logo);
+        // Red ground, white emblem, nothing else but their blends.
+        QCOMPARE(shot.pixel(logo.topLeft()) & 0xFFFFFF, 0xFF0000u);
+        QCOMPARE(shot.pixel(logo.bottomRight()) & 0xFFFFFF, 0xFF0000u);
+        bool white = false;
+        for (int y = logo.top(); y <= logo.bottom(); ++y)
+            for (int xx = logo.left(); xx <= logo.right(); ++xx) {
+                const QRgb p = shot.pixel(xx, y);
+                QCOMPARE(qRed(p), 255);
+                QCOMPARE(qGreen(p), qBlue(p));
+                white = white || (p & 0xFFFFFF) == 0xFFFFFF;
+            }
+        QVERIFY(white);
+    }
+
+    xdotool({QStringLiteral("key"), QStringLiteral("space")});
+    QVERIFY(run.waitForExit(10000));
+    QCOMPARE(run.exitCode(), 0);
+    QCOMPARE(wine->screensaverRunning(), 0);
+}
+
+void TestScrSaver::inputThatEnds_data()
+{
+    QTest::addColumn<QList<QStringList>>("input");
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("key") << QList<QStringList>{{"key", "a"}} << true;
+    QTest::newRow("click") << QList<QStringList>{{"click", "1"}} << true;
+    QTest::newRow("wheel") << QList<QStringList>{{"click", "4"}} << false;
+    // Each move a call of its own, so that none merges with the next; they
+    // wander over all three monitors.
+    QList<QStringList> moves;
+    for (int i = 1; i <= 11; ++i)
+        moves << QStringList{"mousemove", QString::number(100 + 500 * i), QString::number(200 + 10 * i)};
+    QTest::newRow("eleven moves") << moves << false;
+    QTest::newRow("twelve moves") << (moves << QStringList{"mousemove", "50", "60"}) << true;
+}
+
+void TestScrSaver::inputThatEnds()
+{
+    QFETCH(QList<QStringList>, input);
+    QFETCH(bool, ends);
+    KalvoRun run(x.get(), kalvoScr());
+    QVERIFY(startSaver(run));
+    QThread::msleep(300);
+
+    for (const QStringList &step : input) {
+        xdotool(step);
+        QThread::msleep(60);
+    }
+    if (ends) {
+        QVERIFY2(run.waitForExit(10000), "the input did not end the saver");
+        QCOMPARE(run.exitCode(), 0);
+        return;
+    }
+    QVERIFY2(!run.waitForExit(1500), "the input ended the saver");
+    xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    QVERIFY(run.waitForExit(10000));
+    QCOMPARE(run.exitCode(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestScrSaver)
 #include "tst_scr_saver.moc"

@@ -46,6 +46,7 @@ private slots:
     void oneCentredWindowPerMonitor();
     void inputThatEnds_data();
     void inputThatEnds();
+    void mouseMovesEnd();
 
 private:
     // A saver started and shown on every monitor, the pointer parked first.
@@ -153,32 +154,22 @@ void TestScrSaver::oneCentredWindowPerMonitor()
 
 void TestScrSaver::inputThatEnds_data()
 {
-    QTest::addColumn<QList<QStringList>>("input");
+    QTest::addColumn<QStringList>("input");
     QTest::addColumn<bool>("ends");
-    QTest::newRow("key") << QList<QStringList>{{"key", "a"}} << true;
-    QTest::newRow("click") << QList<QStringList>{{"click", "1"}} << true;
-    QTest::newRow("wheel") << QList<QStringList>{{"click", "4"}} << false;
-    // Each move a call of its own, so that none merges with the next; they
-    // wander over all three monitors.
-    QList<QStringList> moves;
-    for (int i = 1; i <= 11; ++i)
-        moves << QStringList{"mousemove", QString::number(100 + 500 * i), QString::number(200 + 10 * i)};
-    QTest::newRow("eleven moves") << moves << false;
-    QTest::newRow("twelve moves") << (moves << QStringList{"mousemove", "50", "60"}) << true;
+    QTest::newRow("key") << QStringList{"key", "a"} << true;
+    QTest::newRow("click") << QStringList{"click", "1"} << true;
+    QTest::newRow("wheel") << QStringList{"click", "4"} << false;
 }
 
 void TestScrSaver::inputThatEnds()
 {
-    QFETCH(QList<QStringList>, input);
+    QFETCH(QStringList, input);
     QFETCH(bool, ends);
     KalvoRun run(x.get(), kalvoScr());
     QVERIFY(startSaver(run));
     QThread::msleep(300);
 
-    for (const QStringList &step : input) {
-        xdotool(step);
-        QThread::msleep(60);
-    }
+    xdotool(input);
     if (ends) {
         QVERIFY2(run.waitForExit(10000), "the input did not end the saver");
         QCOMPARE(run.exitCode(), 0);
@@ -187,6 +178,35 @@ void TestScrSaver::inputThatEnds()
     QVERIFY2(!run.waitForExit(1500), "the input ended the saver");
     xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
     QVERIFY(run.waitForExit(10000));
+    QCOMPARE(run.exitCode(), 0);
+}
+
+// Eleven moves leave the saver running, later ones end it. Each move is an
+// xdotool call of its own, 0.4 s after the last; they wander over all three
+// monitors. Which move ends it cannot be told exactly here: Windows merges
+// the moves that reach a program before it took the last one into one
+// message (and messages are what the saver counts), and under Wine some moves
+// are lost on the way even so. Measured here: the 12th to the 14th move ended
+// it; on Linux, where every move arrives, the twelfth does.
+void TestScrSaver::mouseMovesEnd()
+{
+    KalvoRun run(x.get(), kalvoScr());
+    // A slow tick keeps the program free to take each move as it comes.
+    QVERIFY(startSaver(run, "[General]\r\nDelay=1000\r\n"));
+    QThread::msleep(300);
+    for (int i = 1; i <= 11; ++i) {
+        xdotool({QStringLiteral("mousemove"), QString::number(100 + 500 * i), QString::number(200 + 10 * i)});
+        QThread::msleep(400);
+    }
+    QVERIFY2(!run.waitForExit(800), "ended before the twelfth move");
+    const int last = 16;
+    int moves = 11;
+    while (moves < last && run.isRunning()) {
+        ++moves;
+        xdotool({QStringLiteral("mousemove"), QString::number(20 * moves), QStringLiteral("60")});
+        QThread::msleep(400);
+    }
+    QVERIFY2(run.waitForExit(5000), qPrintable(QStringLiteral("%1 moves did not end the saver").arg(last)));
     QCOMPARE(run.exitCode(), 0);
 }
 

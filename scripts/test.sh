@@ -30,6 +30,8 @@ stage_done "sanitizer build"
 (cd "$top/build-sanitize" && ctest --output-on-failure -j"$(nproc)")
 stage_done "sanitizer tests"
 
-# What needs no Qt for Windows, cross-built and run under Wine.
+# The Windows side, cross-built and run under Wine: Kalvo.scr itself when
+# KALVO_WINDOWS_QT names a static Qt for Windows (see the README), otherwise
+# what needs no Qt.
 "$top/tests/windows/run_windows_tests.sh" "$top/build-windows"
 stage_done "Windows stage"

@@ -31,10 +31,12 @@ const int scScreensave = 0xF140;
 // Windows hands a program a command line of at most 32767 characters.
 const int commandLineLimit = 32767;
 
-// Kalvo.scr starts within a few seconds under Wine; a preview without a host
-// ends as soon as it has read its handle.
+// Kalvo.scr shows its preview a second or two after it starts under Wine,
+// and ends within a fraction of one once its host is gone. Without a host it
+// ends as soon as it has read its handle (measured: 0.2 s after the start).
 const int startMs = 30000;
 const int endMs = 10000;
+const int aloneMs = 5000;
 
 bool writeArguments(QTemporaryFile &file, const QByteArrayList &arguments)
 {
@@ -250,7 +252,7 @@ void TestScrPreview::handleForms()
         QVERIFY(host->destroy(window));
         QVERIFY2(run.waitForExit(endMs), "still running after its host was destroyed");
     } else {
-        QVERIFY2(run.waitForExit(startMs), "still running without a host");
+        QVERIFY2(run.waitForExit(aloneMs), "still running without a host");
         QList<WindowsChild> children;
         QVERIFY(host->children(window, children));
         QCOMPARE(children.size(), 0);

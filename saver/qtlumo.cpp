@@ -116,6 +116,7 @@ void QtLumo::resizeEvent(QResizeEvent *event)
 void QtLumo::stepFrame()
 {
     QImage *frame = frameImage();
+    QRegion changed;
     if (frameUntouchedSinceMarked()) {
         // Nothing has written to the frame since the last step left it black
         // but for the logo: blackening the logo's square blackens the frame.
@@ -124,8 +125,10 @@ void QtLumo::stepFrame()
             auto *line = reinterpret_cast<QRgb *>(frame->scanLine(y));
             std::fill(line + drawnLogo.left(), line + drawnLogo.right() + 1, black);
         }
+        changed = drawnLogo;
     } else {
         frame->fill(Qt::black);
+        changed = frame->rect();
     }
 
     const QRect rect = logoRect();
@@ -137,8 +140,11 @@ void QtLumo::stepFrame()
         painter.drawImage(QRectF(rect), logo, QRectF(0, 0, pLogo->width(), pLogo->height()));
     }
     drawnLogo = rect & frame->rect();
+    // The square the logo left and the square it entered: nothing else in the
+    // frame is different from what the previous step left.
+    changed += drawnLogo;
     // Filled opaque, and drawing over an opaque pixel never makes it less so.
-    markFrameOpaque();
+    markFrameOpaque(changed);
 
     if (left > 0 && left + iLogoSize < iFrameWidth) {
         iX += iVx;

@@ -6,6 +6,7 @@
 QtWidget::QtWidget(QWidget *parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , iOpaqueFrameKey(0)
+    , bRepaintAll(true)
 {
     pFrame = new QImage(width(), height(), QImage::Format_ARGB32);
     // Black until the first step, so an early paint shows no stray memory.
@@ -41,9 +42,10 @@ QSize QtWidget::minimumSizeHint() const
     return QSize(4 * dpiX, (25 * dpiY) / 10);
 }
 
-void QtWidget::markFrameOpaque()
+void QtWidget::markFrameOpaque(const QRegion &_changed)
 {
     iOpaqueFrameKey = pFrame->cacheKey();
+    changedSinceRequest += _changed;
 }
 
 bool QtWidget::frameUntouchedSinceMarked() const
@@ -83,8 +85,30 @@ void QtWidget::resizeEvent(QResizeEvent *)
     }
 }
 
+QRegion QtWidget::takeRepaintRegion()
+{
+    // The screen holds the frame as it was at the last paint, but for what
+    // was requested since. When only the steps have written to the frame,
+    // what they changed is all that differs: a listener's or a caller's
+    // drawing, a resize, or a frame never marked count as a change anywhere.
+    QRegion region;
+    if (frameUntouchedSinceMarked() && !bRepaintAll)
+        region = changedSinceRequest;
+    else
+        region = rect();
+    changedSinceRequest = QRegion();
+    bRepaintAll = false;
+    return region;
+}
+
 void QtWidget::slotTimer()
 {
     stepFrame();
-    update();
+    const QRegion region = takeRepaintRegion();
+    // A widget that is not shown, or whose updates are off, is not painted:
+    // the toolkit drops the request, so the next one takes in everything.
+    if (isVisible() && updatesEnabled())
+        update(region);
+    else
+        bRepaintAll = true;
 }

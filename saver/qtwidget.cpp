@@ -6,7 +6,6 @@
 QtWidget::QtWidget(QWidget *parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , iOpaqueFrameKey(0)
-    , bRepaintAll(true)
 {
     pFrame = new QImage(width(), height(), QImage::Format_ARGB32);
     // Black until the first step, so an early paint shows no stray memory.
@@ -91,24 +90,15 @@ QRegion QtWidget::takeRepaintRegion()
     // was requested since. When only the steps have written to the frame,
     // what they changed is all that differs: a listener's or a caller's
     // drawing, a resize, or a frame never marked count as a change anywhere.
-    QRegion region;
-    if (frameUntouchedSinceMarked() && !bRepaintAll)
-        region = changedSinceRequest;
-    else
-        region = rect();
+    // Requests for a widget that is hidden or has updates off are dropped,
+    // but the toolkit repaints it whole when it shows or updates again.
+    const QRegion region = frameUntouchedSinceMarked() ? changedSinceRequest : QRegion(rect());
     changedSinceRequest = QRegion();
-    bRepaintAll = false;
     return region;
 }
 
 void QtWidget::slotTimer()
 {
     stepFrame();
-    const QRegion region = takeRepaintRegion();
-    // A widget that is not shown, or whose updates are off, is not painted:
-    // the toolkit drops the request, so the next one takes in everything.
-    if (isVisible() && updatesEnabled())
-        update(region);
-    else
-        bRepaintAll = true;
+    update(takeRepaintRegion());
 }

@@ -66,7 +66,4 @@ private:
     qint64 iOpaqueFrameKey;
     // What the steps changed since the last repaint request.
     QRegion changedSinceRequest;
-    // Set when the toolkit dropped the last request, the widget being hidden:
-    // whatever changed meanwhile is then unaccounted for.
-    bool bRepaintAll;
 };

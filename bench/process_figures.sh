@@ -3,11 +3,17 @@
 # separately, and the client's peak memory, at each screen size on a private
 # Xvfb server. The saver runs from a copy in a fresh directory, so it reads no
 # Kalvo.ini but its own (none) and the tick stays at 20 ms: 50 frames a second.
-#   bench/process_figures.sh [BUILD_DIR] [SECONDS]
+#   bench/process_figures.sh [BUILD_DIR...] [SECONDS]
+# Several build directories are measured in the same run, one after the other
+# at each size, so that their figures can be set side by side.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "${1:-$here/../build}" && pwd)
-seconds=${2:-10}
+builds=()
+seconds=10
+for arg in "$@"; do
+    if [[ $arg =~ ^[0-9]+$ ]]; then seconds=$arg; else builds+=("$arg"); fi
+done
+[ ${#builds[@]} -gt 0 ] || builds=("$here/../build")
 hz=$(getconf CLK_TCK)
 
 # utime + stime of a process, in clock ticks. The command name in field 2 may
@@ -30,29 +36,31 @@ cleanup() {
 }
 trap cleanup EXIT
 
-printf '%-10s %14s %14s %12s\n' screen "client ms/fr" "server ms/fr" "client VmHWM"
+printf '%-10s %14s %14s %12s  %s\n' screen "client ms/fr" "server ms/fr" "client VmHWM" build
 for size in 1920x1080 3840x2160; do
-    work=$(mktemp -d)
-    cp "$build/Kalvo" "$work/"
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
-    xpid=$!
-    for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-    display=":$(head -n1 "$work/display" | tr -d '[:space:]')"
-    for _ in $(seq 1 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.2; done
+    for build in "${builds[@]}"; do
+        work=$(mktemp -d)
+        cp "$build/Kalvo" "$work/"
+        Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
+        xpid=$!
+        for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+        display=":$(head -n1 "$work/display" | tr -d '[:space:]')"
+        for _ in $(seq 1 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.2; done
 
-    (cd "$work" && exec env DISPLAY="$display" QT_QPA_PLATFORM=xcb ./Kalvo /s 2>/dev/null) &
-    spid=$!
-    # Let it map its window and settle before counting.
-    sleep 2
-    c0=$(cpu_ticks "$spid")
-    x0=$(cpu_ticks "$xpid")
-    sleep "$seconds"
-    c1=$(cpu_ticks "$spid")
-    x1=$(cpu_ticks "$xpid")
-    hwm=$(awk '/^VmHWM:/ { print $2, $3 }' "/proc/$spid/status")
+        (cd "$work" && exec env DISPLAY="$display" QT_QPA_PLATFORM=xcb ./Kalvo /s 2>/dev/null) &
+        spid=$!
+        # Let it map its window and settle before counting.
+        sleep 2
+        c0=$(cpu_ticks "$spid")
+        x0=$(cpu_ticks "$xpid")
+        sleep "$seconds"
+        c1=$(cpu_ticks "$spid")
+        x1=$(cpu_ticks "$xpid")
+        hwm=$(awk '/^VmHWM:/ { print $2, $3 }' "/proc/$spid/status")
 
-    frames=$((seconds * 50))
-    awk -v s="$size" -v c=$((c1 - c0)) -v x=$((x1 - x0)) -v hz="$hz" -v f="$frames" -v m="$hwm" \
-        'BEGIN { printf "%-10s %14.2f %14.2f %12s\n", s, c * 1000 / hz / f, x * 1000 / hz / f, m }'
-    cleanup
+        frames=$((seconds * 50))
+        awk -v s="$size" -v c=$((c1 - c0)) -v x=$((x1 - x0)) -v hz="$hz" -v f="$frames" -v m="$hwm" -v b="$build" \
+            'BEGIN { printf "%-10s %14.2f %14.2f %12s  %s\n", s, c * 1000 / hz / f, x * 1000 / hz / f, m, b }'
+        cleanup
+    done
 done

@@ -14,15 +14,12 @@ for arg in "$@"; do
     if [[ $arg =~ ^[0-9]+$ ]]; then seconds=$arg; else builds+=("$arg"); fi
 done
 [ ${#builds[@]} -gt 0 ] || builds=("$here/../build")
-hz=$(getconf CLK_TCK)
 
-# utime + stime of a process, in clock ticks. The command name in field 2 may
-# hold spaces, so the fields are counted from the last parenthesis on.
-cpu_ticks() {
-    local stat
-    stat=$(cat "/proc/$1/stat")
-    stat=${stat##*) }
-    awk '{ print $12 + $13 }' <<<"$stat"
+# CPU time of a process, all its threads together, in nanoseconds: the
+# scheduler's own count, which is exact where utime and stime come in whole
+# clock ticks.
+cpu_ns() {
+    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ ns += $1 } END { printf "%d\n", ns }'
 }
 
 xpid=
@@ -51,16 +48,16 @@ for size in 1920x1080 3840x2160; do
         spid=$!
         # Let it map its window and settle before counting.
         sleep 2
-        c0=$(cpu_ticks "$spid")
-        x0=$(cpu_ticks "$xpid")
+        c0=$(cpu_ns "$spid")
+        x0=$(cpu_ns "$xpid")
         sleep "$seconds"
-        c1=$(cpu_ticks "$spid")
-        x1=$(cpu_ticks "$xpid")
+        c1=$(cpu_ns "$spid")
+        x1=$(cpu_ns "$xpid")
         hwm=$(awk '/^VmHWM:/ { print $2, $3 }' "/proc/$spid/status")
 
         frames=$((seconds * 50))
-        awk -v s="$size" -v c=$((c1 - c0)) -v x=$((x1 - x0)) -v hz="$hz" -v f="$frames" -v m="$hwm" -v b="$build" \
-            'BEGIN { printf "%-10s %14.2f %14.2f %12s  %s\n", s, c * 1000 / hz / f, x * 1000 / hz / f, m, b }'
+        awk -v s="$size" -v c=$((c1 - c0)) -v x=$((x1 - x0)) -v f="$frames" -v m="$hwm" -v b="$build" \
+            'BEGIN { printf "%-10s %14.2f %14.2f %12s  %s\n", s, c / 1e6 / f, x / 1e6 / f, m, b }'
         cleanup
     done
 done

@@ -121,7 +121,7 @@ void QtLumo::stepFrame()
     const int top = rect.top();
     const QRect entered = rect & frame->rect();
 
-    QRegion changed;
+    QRect changed;
     if (frameUntouchedSinceMarked()) {
         // Nothing has written to the frame since the last step left it black
         // but for the logo: blackening the logo's square blackens the frame.
@@ -149,8 +149,11 @@ void QtLumo::stepFrame()
     }
     drawnLogo = entered;
     // The square the logo left and the square it entered: nothing else in the
-    // frame is different from what the previous step left.
-    changed += drawnLogo;
+    // frame is different from what the previous step left. Taken as the one
+    // rectangle around both, which adds only two corners as small as the
+    // step is long, and repaints and flushes in one piece where the two
+    // squares would make three.
+    changed |= drawnLogo;
     // Filled opaque, and drawing over an opaque pixel never makes it less so.
     markFrameOpaque(changed);
 

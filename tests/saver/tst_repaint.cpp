@@ -406,8 +406,9 @@ void TestRepaint::showsFrameAfterBeingCovered()
 }
 
 // The part of the widget that the paint after one tick or more covers: the
-// squares that the logo left and entered while only the animation has drawn
-// on the frame since the last paint, the whole widget otherwise.
+// squares that the logo left and entered (and the two small corners between
+// them) while only the animation has drawn on the frame since the last
+// paint, the whole widget otherwise.
 void TestRepaint::repaintsWhatChanged_data()
 {
     QTest::addColumn<QString>("before");
@@ -474,22 +475,31 @@ void TestRepaint::repaintsWhatChanged()
     w.painted = QRegion();
 
     // The square that the last step drew the logo in is blackened by the
-    // next, and each step draws it in a square of its own.
-    QRegion expected = lastDrawn;
+    // next, and each step draws it in a square of its own. A tick may repaint
+    // the rectangle around the two, no more.
+    QRegion squares = lastDrawn;
+    QRegion around;
+    QRect previous = lastDrawn;
     for (int i = 0; i < ticks; ++i) {
-        expected += w.logoRect() & w.rect();
+        const QRect drawn = w.logoRect() & w.rect();
+        squares += drawn;
+        around += previous | drawn;
+        previous = drawn;
         tick(&w);
         if (i == 0 && before == QLatin1String("hide"))
             w.show();
     }
-    if (whole)
-        expected = w.rect();
     QTRY_VERIFY(!w.painted.isEmpty());
     QTest::qWait(50);
     QCoreApplication::processEvents();
     disconnect(listener);
     QVERIFY2(showsFrame(&w, why), qPrintable(why));
-    QCOMPARE(w.painted, expected);
+    if (whole) {
+        QCOMPARE(w.painted, QRegion(w.rect()));
+    } else {
+        QVERIFY2((squares - w.painted).isEmpty(), "the squares are repainted");
+        QVERIFY2((w.painted - around).isEmpty(), "nothing beyond them is");
+    }
 }
 
 QTEST_MAIN(TestRepaint)

@@ -104,11 +104,12 @@ bool showsFrame(QtWidget *w, QString &why)
 }
 
 // Where each step moves the logo: a bounce on an axis reverses the motion
-// on it, and a corner hit reverses both in the same step.
+// on it, and a corner hit reverses both in the same step. And how many bursts
+// of ticks have run.
 struct Motion
 {
     QPoint lastDelta;
-    QRect last;
+    int bursts = 0;
     int bouncesX = 0;
     int bouncesY = 0;
     int corners = 0;
@@ -237,7 +238,8 @@ void runAndCheck(Subject &s, Motion &motion, int steps)
     static const int bursts[] = {1, 2, 1, 3, 1, 5, 2, 8};
     static const int flags[] = {2, 4, 6, 0};
     QtLumo *w = s.lumo();
-    for (int b = 0; motion.steps < steps; ++b) {
+    while (motion.steps < steps) {
+        const int b = motion.bursts++;
         const int n = bursts[b % int(sizeof bursts / sizeof *bursts)];
         for (int i = 0; i < n; ++i) {
             const QRect before = w->logoRect();

@@ -9,8 +9,6 @@
 #include <QTemporaryFile>
 #include <QUuid>
 
-#include <algorithm>
-
 namespace {
 
 const QString delayKey = QStringLiteral("Delay");
@@ -107,10 +105,13 @@ void QtLumo::saveDelay()
         QSettings settings(draft.fileName(), QSettings::IniFormat, parent());
         settings.setValue(delayKey, QVariant(interval()));
         // The toolkit writes the sections in the order of their names, after
-        // [General]: a name that sorts after every other one comes last.
-        const QStringList sections = settings.childGroups();
-        const QString last = sections.isEmpty() ? QString() : *std::max_element(sections.begin(), sections.end());
-        settings.setValue(last + QStringLiteral("end/end"), token);
+        // [General]. U+FFFF is the greatest UTF-16 code unit and has no other
+        // case: a name of more of them than any section's name is long sorts
+        // last, whether names are compared with case or without.
+        int longest = 0;
+        for (const QString &section : settings.childGroups())
+            longest = qMax(longest, section.size());
+        settings.setValue(QString(longest + 1, QChar(0xFFFF)) + QStringLiteral("/end"), token);
     }
 
     QByteArray written;

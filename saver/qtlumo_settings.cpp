@@ -93,16 +93,32 @@ void QtLumo::saveDelay()
     if (info.exists() && (!info.isFile() || !readWhole(sIniPath, &old)))
         return;
 
-    QTemporaryFile draft(sIniPath + QStringLiteral(".XXXXXX"));
-    if (!draft.open() || !writeWhole(draft, old))
+    // QTemporaryFile::close() keeps the file open, and Windows refuses to
+    // replace an open file, as the toolkit does when it writes the draft: the
+    // draft is made and closed for good first, and removed on every way out.
+    QString draftPath;
+    bool drafted = false;
+    {
+        QTemporaryFile draft(sIniPath + QStringLiteral(".XXXXXX"));
+        draft.setAutoRemove(false);
+        if (!draft.open())
+            return;
+        draftPath = draft.fileName();
+        drafted = writeWhole(draft, old);
+    }
+    const struct Remove
+    {
+        QString path;
+        ~Remove() { QFile::remove(path); }
+    } removeDraft{draftPath};
+    if (!drafted)
         return;
-    draft.close();
 
     // Unique to this save, so that no earlier line of the draft can match it.
     const QString token = QUuid::createUuid().toString(QUuid::Id128);
     const QByteArray endLine = "end=" + token.toLatin1() + lineEnd;
     {
-        QSettings settings(draft.fileName(), QSettings::IniFormat, parent());
+        QSettings settings(draftPath, QSettings::IniFormat, parent());
         settings.setValue(delayKey, QVariant(interval()));
         // The toolkit writes the sections in the order of their names, after
         // [General]. U+FFFF is the greatest UTF-16 code unit and has no other
@@ -115,7 +131,7 @@ void QtLumo::saveDelay()
     }
 
     QByteArray written;
-    if (!readWhole(draft.fileName(), &written) || !written.endsWith(endLine))
+    if (!readWhole(draftPath, &written) || !written.endsWith(endLine))
         return;
     written.truncate(written.lastIndexOf(lineEnd + '['));
     replaceWhole(sIniPath, written);

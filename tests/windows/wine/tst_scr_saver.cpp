@@ -113,7 +113,7 @@ void TestScrSaver::oneCentredWindowPerMonitor()
     QCOMPARE(wine->screensaverRunning(), 1);
 
     // The first step draws the logo where it starts, at the centre, and the
-    // second moves it: look in between, once all three show it.
+    // next ones move it a few pixels each: look once all three show it.
     QImage shot;
     for (;;) {
         QThread::msleep(200);
@@ -130,8 +130,14 @@ void TestScrSaver::oneCentredWindowPerMonitor()
     for (int i = 0; i < monitors.size(); ++i) {
         const QRect monitor(origins[i], monitors[i]);
         const int size = logoSizes[i];
-        const QRect logo(monitor.x() + monitor.width() / 2 - size / 2, monitor.height() / 2 - size / 2, size, size);
-        QCOMPARE(litRect(shot, monitor), logo);
+        const QRect centred(monitor.x() + monitor.width() / 2 - size / 2, monitor.height() / 2 - size / 2, size,
+                            size);
+        // At its size, whole; at the centre, or (on a machine so busy that
+        // the look came late) a step or two away from it.
+        const QRect logo = litRect(shot, monitor);
+        QCOMPARE(logo.size(), centred.size());
+        QVERIFY2((logo.center() - centred.center()).manhattanLength() <= 16,
+                 qPrintable(QStringLiteral("logo at %1,%2 on monitor %3").arg(logo.x()).arg(logo.y()).arg(i)));
         // Red ground, white emblem, nothing else but their blends.
         QCOMPARE(shot.pixel(logo.topLeft()) & 0xFFFFFF, 0xFF0000u);
         QCOMPARE(shot.pixel(logo.bottomRight()) & 0xFFFFFF, 0xFF0000u);

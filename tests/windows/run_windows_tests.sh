@@ -51,6 +51,12 @@ else
     echo "Kalvo.scr is not built: KALVO_WINDOWS_QT names no Qt 5 for Windows to build it against (see the README, Windows)."
 fi
 
+# Wine and the libraries under it keep things in the home directory (Mesa
+# its shader cache, for one): the stage gives them one of its own.
+export HOME=$build_dir/wine-home
+unset XDG_CACHE_HOME XDG_CONFIG_HOME XDG_DATA_HOME
+mkdir -p "$HOME"
+
 # Making Wine's prefix takes it 10 to 20 seconds, mostly waiting: that runs
 # while the programs build. Every test clones it.
 template=$build_dir/wine-template

@@ -25,6 +25,7 @@ WineSession::WineSession(const XServer &server)
         return;
     }
     prefix = dir.filePath(QStringLiteral("prefix"));
+    QDir(dir.path()).mkdir(QStringLiteral("home"));
     QProcess clone;
     clone.setProcessChannelMode(QProcess::MergedChannels);
     clone.start(QStringLiteral(KALVO_WINE_PREFIX_SCRIPT),
@@ -76,6 +77,11 @@ QProcessEnvironment WineSession::environment() const
 {
     QProcessEnvironment env = x.environment();
     env.insert(QStringLiteral("WINEPREFIX"), prefix);
+    // A home of the session's own: nothing Wine or the libraries under it
+    // keep (Mesa's shader cache, for one) is written into the user's.
+    env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
+    for (const char *name : {"XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+        env.remove(QString::fromLatin1(name));
     env.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
     // No Mono or Gecko to install, no menu entries written into the home.
     env.insert(QStringLiteral("WINEDLLOVERRIDES"), QStringLiteral("mscoree,mshtml=;winemenubuilder.exe=d"));

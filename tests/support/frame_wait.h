@@ -1,0 +1,50 @@
+// Waiting for what a running Kalvo program shows, instead of sleeping for as
+// long as it should take: the screen polled until it shows what is wanted,
+// and the program held still right after a given frame step, so that its
+// frame can be read off the screen at leisure.
+#pragma once
+
+#include "kalvo_run.h"
+#include "step_counter.h"
+#include "xserver.h"
+
+#include <QImage>
+#include <QRect>
+#include <QStringList>
+
+#include <functional>
+
+namespace kalvotest {
+
+// Screenshots of `area` of the screen, one after another, until `done`
+// holds for one or `timeoutMs` has passed; the last one taken (null when
+// none could be).
+QImage screenshotWhen(const XServer &x, const QRect &area, const std::function<bool(const QImage &)> &done,
+                      int timeoutMs = 10000);
+
+// How many pixels of `image` are not black.
+int litPixelCount(const QImage &image);
+
+// Waits until the keyboard's focus is on one of `windows` (ids as xdotool
+// gives them): a window shown full-screen takes it once it is up, and from
+// then on it is ready for input.
+bool waitForFocus(const XServer &x, const QStringList &windows, int timeoutMs = 10000);
+
+// Waits until the program's main thread has used no processor time for
+// `quietMs`: it has done all it had to and waits for events. Only a program
+// with nothing to do on its own (no ticks) gets there.
+bool waitForIdle(KalvoRun &run, int quietMs = 100, int timeoutMs = 20000);
+
+// Waits for the program's frame step number `step`, and stops the program
+// (SIGSTOP) a moment later, before its next step, when its interval leaves
+// time for that (a second does). True, with the program stopped, when
+// `shown`, asked while it stands still, finds the step's frame on the screen;
+// false, with the program running, when it did not get there in time, ended,
+// had gone past that step or did not show its frame.
+bool holdAtStep(KalvoRun &run, const StepCounter &counter, quint64 step, const std::function<bool()> &shown,
+                int timeoutMs = 20000);
+
+// Lets a program stopped by holdAtStep run on.
+void resume(KalvoRun &run);
+
+} // namespace kalvotest

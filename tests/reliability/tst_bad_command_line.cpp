@@ -5,8 +5,11 @@
 // The mode word is the first argument after the program's name (after Qt has
 // taken out its own options), lower-cased; only "/s" and "/p" as a whole
 // choose the saver and the preview, everything else configures. The preview
-// needs a handle that names a host's window; with any other it ends at once.
+// needs a handle that names a window that can hold it; with any other it ends
+// at once.
+#include "dialog_buttons.h"
 #include "dir_snapshot.h"
+#include "frame_wait.h"
 #include "host_children.h"
 #include "host_helper.h"
 #include "kalvo_run.h"
@@ -14,7 +17,6 @@
 #include "xserver.h"
 
 #include <QTemporaryFile>
-#include <QThread>
 #include <QtTest>
 
 using namespace kalvotest;
@@ -35,11 +37,14 @@ enum class Expect {
 };
 
 // In the arguments of the preview's rows, these stand for the ids (in
-// decimal) of a live host window, of one destroyed before the start, and of
-// the root window.
+// decimal) of a live host window, of one destroyed before the start, of the
+// root window, of an input-only window and of a window on another screen of
+// the same server (a row that names it runs on a server with two screens).
 const QByteArray hostMark = "%host";
 const QByteArray goneMark = "%gone";
 const QByteArray rootMark = "%root";
+const QByteArray inputOnlyMark = "%inputonly";
+const QByteArray otherScreenMark = "%otherscreen";
 
 QByteArray repeated(const QByteArray &start, char fill, int size)
 {
@@ -94,9 +99,17 @@ private:
     void expectNothing(KalvoRun &run, quint32 host);
     // The root window's id.
     quint32 rootWindow();
+    // The server with two screens and the host helper on it, started by the
+    // first row that needs them.
+    bool startTwoScreens();
 
-    std::unique_ptr<XServer> x;
-    std::unique_ptr<HostHelper> helper;
+    std::unique_ptr<XServer> oneScreen;
+    std::unique_ptr<HostHelper> oneScreenHelper;
+    std::unique_ptr<XServer> twoScreens;
+    std::unique_ptr<HostHelper> twoScreensHelper;
+    // The server and the helper of the row that runs.
+    XServer *x = nullptr;
+    HostHelper *helper = nullptr;
     QTemporaryDir runtimeDir;
 };
 
@@ -106,10 +119,21 @@ void TestBadCommandLine::initTestCase()
     // the preview's rows check that the program prints nothing.
     QVERIFY(runtimeDir.isValid());
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir.path()));
-    x.reset(new XServer(screen));
-    QVERIFY2(x->isRunning(), qPrintable(x->errorString()));
-    helper.reset(new HostHelper(*x));
-    QVERIFY(helper->isRunning());
+    oneScreen.reset(new XServer(screen));
+    QVERIFY2(oneScreen->isRunning(), qPrintable(oneScreen->errorString()));
+    oneScreenHelper.reset(new HostHelper(*oneScreen));
+    QVERIFY(oneScreenHelper->isRunning());
+}
+
+bool TestBadCommandLine::startTwoScreens()
+{
+    if (!twoScreens) {
+        twoScreens.reset(new XServer(XServer::Screens{{screen, QSize(640, 480)}}));
+        if (!twoScreens->isRunning())
+            return false;
+        twoScreensHelper.reset(new HostHelper(*twoScreens));
+    }
+    return twoScreens->isRunning() && twoScreensHelper->isRunning();
 }
 
 quint32 TestBadCommandLine::rootWindow()
@@ -218,9 +242,11 @@ void TestBadCommandLine::badHandles_data()
     };
     row("/p alone", {"/p"});
     row("/p, empty handle", {"/p", ""});
+    row("/p 0", {"/p", "0"});
     row("/p abc", {"/p", "abc"});
     row("/p, host in hexadecimal", {"/p", "0x" + hostMark});
     row("/p, host with letters after it", {"/p", hostMark + "abc"});
+    row("/p, host negated", {"/p", "-" + hostMark});
     row("/p 2147483648", {"/p", "2147483648"});
     row("/p -1", {"/p", "-1"});
     row("/p, 100 kB of digits", {"/p", repeated("", '7', 100 * 1024)});
@@ -229,6 +255,9 @@ void TestBadCommandLine::badHandles_data()
     // It names a window, but the preview made its child would cover the
     // whole screen, and no input ends a preview.
     row("/p, root window", {"/p", rootMark});
+    // Windows that cannot hold the preview at all.
+    row("/p, input-only window", {"/p", inputOnlyMark});
+    row("/p, window on another screen", {"/p", otherScreenMark});
 }
 
 void TestBadCommandLine::badHandles()
@@ -241,7 +270,18 @@ void TestBadCommandLine::check()
     QFETCH(QByteArrayList, arguments);
     QFETCH(Expect, expect);
 
+    const bool onTwoScreens = arguments.join().contains(otherScreenMark);
+    if (onTwoScreens) {
+        QVERIFY(startTwoScreens());
+        x = twoScreens.get();
+        helper = twoScreensHelper.get();
+    } else {
+        x = oneScreen.get();
+        helper = oneScreenHelper.get();
+    }
+
     quint32 host = 0;
+    QList<quint32> others;
     if (expect == Expect::Preview || expect == Expect::Nothing) {
         host = helper->createWindow(QRect(300, 200, 152, 112));
         const quint32 gone = helper->createWindow(QRect(600, 200, 152, 112));
@@ -249,14 +289,29 @@ void TestBadCommandLine::check()
         QCOMPARE(helper->command(QStringLiteral("destroy %1").arg(gone)), QStringLiteral("ok"));
         const quint32 root = rootWindow();
         QVERIFY(root != 0);
+        const QByteArray all = arguments.join();
+        quint32 inputOnly = 0;
+        if (all.contains(inputOnlyMark)) {
+            inputOnly = helper->command(QStringLiteral("create-input-only 500 400 152 112")).toUInt();
+            QVERIFY(inputOnly != 0);
+            others << inputOnly;
+        }
+        quint32 otherScreen = 0;
+        if (onTwoScreens) {
+            otherScreen = helper->command(QStringLiteral("create-on-screen 1 300 200 152 112")).toUInt();
+            QVERIFY(otherScreen != 0);
+            others << otherScreen;
+        }
         for (QByteArray &a : arguments) {
             a.replace(hostMark, QByteArray::number(host));
             a.replace(goneMark, QByteArray::number(gone));
             a.replace(rootMark, QByteArray::number(root));
+            a.replace(inputOnlyMark, QByteArray::number(inputOnly));
+            a.replace(otherScreenMark, QByteArray::number(otherScreen));
         }
     }
 
-    KalvoRun run(x.get());
+    KalvoRun run(x);
     QVERIFY(run.isValid());
     QTemporaryFile argumentFile;
     QVERIFY(writeArguments(argumentFile, arguments));
@@ -279,8 +334,16 @@ void TestBadCommandLine::check()
         break;
     case Expect::Nothing:
         expectNothing(run, host);
+        for (quint32 other : others) {
+            // Nothing went into the window that was named either.
+            QList<Child> children;
+            QVERIFY(childrenOf(*x, other, children));
+            QCOMPARE(children.size(), 0);
+        }
         break;
     }
+    for (quint32 other : others)
+        QCOMPARE(helper->command(QStringLiteral("destroy %1").arg(other)), QStringLiteral("ok"));
     if (host != 0 && expect != Expect::Preview)
         QCOMPARE(helper->command(QStringLiteral("destroy %1").arg(host)), QStringLiteral("ok"));
     if (QTest::currentTestFailed())
@@ -297,8 +360,10 @@ void TestBadCommandLine::expectSaver(KalvoRun &run)
     QVERIFY2(windows.size() == 1, run.standardError().constData());
     QCOMPARE(x->windowGeometry(windows.first()), QRect(QPoint(0, 0), screen));
     // It animates: the logo, 200 pixels square, is on the screen.
-    QThread::msleep(300);
-    QCOMPARE(litPixels(x->screenshot(), QRect(QPoint(0, 0), screen)), 200 * 200);
+    const QImage shot = screenshotWhen(*x, QRect(QPoint(0, 0), screen),
+                                       [](const QImage &image) { return litPixelCount(image) >= 200 * 200; });
+    QCOMPARE(litPixelCount(shot), 200 * 200);
+    QVERIFY(waitForFocus(*x, windows));
     QCOMPARE(endWithKeyPress(*x, run), 0);
 }
 
@@ -310,9 +375,13 @@ void TestBadCommandLine::expectConfiguration(KalvoRun &run)
     const QRect geometry = x->windowGeometry(windows.first());
     QVERIFY(!geometry.isEmpty());
     QVERIFY(geometry != QRect(QPoint(0, 0), screen));
-    // Shown and laid out before the key comes; the pointer over it gives it
-    // the keyboard (there is no window manager to give it the focus).
-    QThread::msleep(300);
+    // Shown, laid out and painted before the key comes: the black preview
+    // shows. The pointer over it gives it the keyboard (there is no window
+    // manager to give it the focus).
+    const QImage shot = screenshotWhen(*x, geometry, [](const QImage &image) {
+        return previewIn(image).width() > image.width() / 2;
+    });
+    QVERIFY(previewIn(shot).width() > shot.width() / 2);
     QCOMPARE(x->run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(geometry.center().x()),
                                                 QString::number(geometry.center().y())}),
              0);
@@ -329,7 +398,12 @@ void TestBadCommandLine::expectPreview(KalvoRun &run, quint32 host)
     // The preview's window is the program's one window, and inside the host.
     const QStringList windows = visibleWindows(*x, run);
     QCOMPARE(windows, QStringList{QString::number(preview.id)});
-    QThread::msleep(300);
+    // It animates: the logo on the black frame, over the host's white.
+    const auto drawn = [](const QImage &image) {
+        const int lit = litPixelCount(image);
+        return lit > 0 && lit < image.width() * image.height() / 2;
+    };
+    QVERIFY(drawn(screenshotWhen(*x, QRect(preview.origin, preview.geometry.size()), drawn)));
     QVERIFY2(run.isRunning(), "the preview ended on its own");
     QCOMPARE(helper->command(QStringLiteral("destroy %1").arg(host)), QStringLiteral("ok"));
     QVERIFY2(run.waitForExit(1000), "still running a second after its host was destroyed");

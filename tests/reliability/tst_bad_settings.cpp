@@ -1,14 +1,16 @@
 // Kalvo.ini as a user, an editor or another program may leave it, read by the
 // saver on a real X server. Each row puts something at the settings path and
 // says how the animation must then tick, observed from outside: the frame
-// steps the program runs (counted where it asks Qt to clear the frame) and
-// what the screen shows. Whatever the row, the program must not crash or hang,
-// must end with 0 on a key press, and must leave its directory as it was.
+// steps the program runs (counted where it draws the logo) and what the
+// screen shows. Whatever the row, the program must not crash or hang, must
+// end with 0 on a key press, and must leave its directory as it was.
 //
-// The settings value, as the program converts it: no file, 20 ms; a file with
-// no key, an empty value or no number, 0; a decimal integer, the low 32 bits
-// of its 64-bit value; beyond the 64-bit range, 0. A negative interval stops
-// the timer, so the animation never starts.
+// Which value each text of the file gives is the unit tests' to check; here
+// are what only the running program shows: each kind of entry at the path
+// (some of which could block or never end a read), and how each kind of
+// interval ticks. No file, 20 ms; a file with no number, 0, a step whenever
+// the event loop is idle; a negative interval stops the timer, so the
+// animation never starts.
 #include "dir_snapshot.h"
 #include "kalvo_run.h"
 #include "saver_watch.h"
@@ -49,18 +51,6 @@ enum class Ticks {
     AsFastAsPossible, // interval 0: a step whenever the event loop is idle
     Never,       // a negative (or practically endless) interval
 };
-
-// A fixed sequence of bytes of every value, with no "Delay" in it.
-QByteArray garbage(int size)
-{
-    QByteArray bytes(size, '\0');
-    quint32 state = 12345;
-    for (int i = 0; i < size; ++i) {
-        state = state * 1103515245u + 12345u;
-        bytes[i] = char(state >> 16);
-    }
-    return bytes;
-}
 
 // 50 MB of settings that mean nothing to the program, then `tail`.
 bool writeLargeFile(const QString &path, const QByteArray &tail)
@@ -121,15 +111,26 @@ bool prepare(KalvoRun &run, Entry entry, const QByteArray &content)
     return false;
 }
 
-// Steps counted over `ms` milliseconds, scaled to one second.
-double stepsPerSecond(const StepCounter &counter, int ms)
+struct Steps
+{
+    quint64 count;
+    qint64 ms;
+    // The most steps that a timer of `interval` ms could run in that time:
+    // one at the start, and the rest a period apart at the earliest (a
+    // coarse timer may fire up to 5 % early).
+    quint64 mostAt(int interval) const { return quint64(double(ms) / (0.95 * interval)) + 1; }
+    QString text() const { return QStringLiteral("%1 steps in %2 ms").arg(count).arg(ms); }
+};
+
+// The steps run over about `ms` milliseconds.
+Steps stepsOver(const StepCounter &counter, int ms)
 {
     const quint64 before = counter.count();
     QElapsedTimer clock;
     clock.start();
     QThread::msleep(ms);
     const quint64 after = counter.count();
-    return double(after - before) * 1000.0 / double(clock.elapsed());
+    return Steps{after - before, clock.elapsed()};
 }
 
 } // namespace
@@ -146,12 +147,9 @@ private slots:
     // What stands at the settings path: nothing, a file, something else.
     void entryAtPath_data();
     void entryAtPath();
-    // The text of the value in a readable file.
-    void delayText_data();
-    void delayText();
-    // Numbers at and beyond the limits of 32 and 64 bits.
-    void delayLimits_data();
-    void delayLimits();
+    // Each kind of interval in a readable file.
+    void ticks_data();
+    void ticks();
 
 private:
     void addColumns();
@@ -176,10 +174,7 @@ void TestBadSettings::addColumns()
 void TestBadSettings::entryAtPath_data()
 {
     addColumns();
-    QTest::newRow("no file") << Entry::None << QByteArray() << Ticks::Every20ms;
     QTest::newRow("dangling symbolic link") << Entry::DanglingLink << QByteArray() << Ticks::Every20ms;
-    QTest::newRow("empty file") << Entry::File << QByteArray() << Ticks::AsFastAsPossible;
-    QTest::newRow("binary garbage") << Entry::File << garbage(4096) << Ticks::AsFastAsPossible;
     QTest::newRow("directory") << Entry::Directory << QByteArray("[General]\nDelay=-1\n")
                                << Ticks::AsFastAsPossible;
     QTest::newRow("link to /dev/zero") << Entry::DeviceLink << QByteArray() << Ticks::AsFastAsPossible;
@@ -194,68 +189,18 @@ void TestBadSettings::entryAtPath()
     check();
 }
 
-void TestBadSettings::delayText_data()
+void TestBadSettings::ticks_data()
 {
     addColumns();
-    auto row = [](const char *name, const QByteArray &content, Ticks ticks) {
-        QTest::newRow(name) << Entry::File << content << ticks;
-    };
-    // Values a user means.
-    row("20", "[General]\nDelay=20\n", Ticks::Every20ms);
-    row("1000", "[General]\nDelay=1000\n", Ticks::OncePerSecond);
-    row("0", "[General]\nDelay=0\n", Ticks::AsFastAsPossible);
-    row("-1", "[General]\nDelay=-1\n", Ticks::Never);
-    // Where the key stands and how it is written.
-    row("before any section", "Delay=-1\n", Ticks::Never);
-    row("only in another section", "[Other]\nDelay=-1\n", Ticks::AsFastAsPossible);
-    row("lower-case key", "[General]\ndelay=-1\n", Ticks::AsFastAsPossible);
-    row("Windows line ends", "[General]\r\nDelay=-1\r\n", Ticks::Never);
-    row("blanks around", "[General]\nDelay = -1 \n", Ticks::Never);
-    row("repeated, -1 last", "[General]\nDelay=20\nDelay=-1\n", Ticks::Never);
-    row("repeated, 20 last", "[General]\nDelay=-1\nDelay=20\n", Ticks::Every20ms);
-    // No number.
-    row("empty value", "[General]\nDelay=\n", Ticks::AsFastAsPossible);
-    row("letters", "[General]\nDelay=fast\n", Ticks::AsFastAsPossible);
-    row("fraction", "[General]\nDelay=-1.5\n", Ticks::AsFastAsPossible);
-    row("hexadecimal", "[General]\nDelay=0x14\n", Ticks::AsFastAsPossible);
-    row("number and unit", "[General]\nDelay=-1ms\n", Ticks::AsFastAsPossible);
-    row("a list", "[General]\nDelay=-1,-1\n", Ticks::AsFastAsPossible);
-    row("serialised garbage", "[General]\nDelay=@Variant(\\0\\x1\\xff\\xff)\n", Ticks::AsFastAsPossible);
-    row("not UTF-8", "[General]\nDelay=\xff\xfe-1\n", Ticks::AsFastAsPossible);
+    QTest::newRow("no Kalvo.ini") << Entry::None << QByteArray() << Ticks::Every20ms;
+    QTest::newRow("1000") << Entry::File << QByteArray("[General]\nDelay=1000\n") << Ticks::OncePerSecond;
+    QTest::newRow("0") << Entry::File << QByteArray("[General]\nDelay=0\n") << Ticks::AsFastAsPossible;
+    QTest::newRow("-1") << Entry::File << QByteArray("[General]\nDelay=-1\n") << Ticks::Never;
+    // Valid, but practically endless: the timer must not come round early.
+    QTest::newRow("2^31 - 1") << Entry::File << QByteArray("[General]\nDelay=2147483647\n") << Ticks::Never;
 }
 
-void TestBadSettings::delayText()
-{
-    check();
-}
-
-void TestBadSettings::delayLimits_data()
-{
-    addColumns();
-    auto row = [](const char *name, const QByteArray &content, Ticks ticks) {
-        QTest::newRow(name) << Entry::File << content << ticks;
-    };
-    // At and beyond the 32-bit limits: the low 32 bits count.
-    row("2^31 - 1", "[General]\nDelay=2147483647\n", Ticks::Never);
-    row("-2^31", "[General]\nDelay=-2147483648\n", Ticks::Never);
-    row("2^31 (low bits -2^31)", "[General]\nDelay=2147483648\n", Ticks::Never);
-    row("2^32 - 1 (low bits -1)", "[General]\nDelay=4294967295\n", Ticks::Never);
-    row("2^32 (low bits 0)", "[General]\nDelay=4294967296\n", Ticks::AsFastAsPossible);
-    row("2^32 + 20", "[General]\nDelay=4294967316\n", Ticks::Every20ms);
-    row("2^32 + 1000", "[General]\nDelay=4294968296\n", Ticks::OncePerSecond);
-    row("-2^32 + 20", "[General]\nDelay=-4294967276\n", Ticks::Every20ms);
-    row("47 digits, value 20", "[General]\nDelay=00000000000000000000000000000000000000000000020\n",
-        Ticks::Every20ms);
-    // At and beyond the 64-bit limits: beyond them, 0.
-    row("2^63 - 1 (low bits -1)", "[General]\nDelay=9223372036854775807\n", Ticks::Never);
-    row("-2^63 (low bits 0)", "[General]\nDelay=-9223372036854775808\n", Ticks::AsFastAsPossible);
-    row("2^63", "[General]\nDelay=9223372036854775808\n", Ticks::AsFastAsPossible);
-    row("-2^63 - 1", "[General]\nDelay=-9223372036854775809\n", Ticks::AsFastAsPossible);
-    row("2^64 + 20", "[General]\nDelay=18446744073709551636\n", Ticks::AsFastAsPossible);
-    row("100 digits", "[General]\nDelay=" + QByteArray(100, '9') + "\n", Ticks::AsFastAsPossible);
-}
-
-void TestBadSettings::delayLimits()
+void TestBadSettings::ticks()
 {
     check();
 }
@@ -279,26 +224,34 @@ void TestBadSettings::check()
     QVERIFY2(windows.size() == 1, run.standardError().constData());
     QCOMPARE(x->windowGeometry(windows.first()), QRect(QPoint(0, 0), screen));
 
+    // What tells the cases apart, with wide margins for a loaded machine:
+    // it stands still, it ticks (about once a second, or far more often, but
+    // never faster than its timer allows), or it runs flat out, far faster
+    // than any 20 ms timer could.
     switch (ticks) {
     case Ticks::Every20ms: {
-        const double rate = stepsPerSecond(counter, 1500);
-        QVERIFY2(rate >= 25 && rate <= 60, qPrintable(QString::number(rate)));
+        const Steps steps = stepsOver(counter, 1500);
+        qInfo("%s", qPrintable(steps.text()));
+        QVERIFY2(steps.count >= 10 && steps.count <= steps.mostAt(20), qPrintable(steps.text()));
         break;
     }
     case Ticks::OncePerSecond: {
-        const double rate = stepsPerSecond(counter, 3000);
-        QVERIFY2(rate >= 0.3 && rate <= 1.4, qPrintable(QString::number(rate)));
+        const Steps steps = stepsOver(counter, 2500);
+        qInfo("%s", qPrintable(steps.text()));
+        QVERIFY2(steps.count >= 1 && steps.count <= steps.mostAt(1000), qPrintable(steps.text()));
         break;
     }
     case Ticks::AsFastAsPossible: {
-        const double rate = stepsPerSecond(counter, 500);
-        QVERIFY2(rate >= 400, qPrintable(QString::number(rate)));
+        const Steps steps = stepsOver(counter, 1000);
+        qInfo("%s", qPrintable(steps.text()));
+        QVERIFY2(steps.count >= 2 * steps.mostAt(20), qPrintable(steps.text()));
         break;
     }
     case Ticks::Never: {
         // No step ever runs, so the logo is never drawn: the screen stays
         // black from the start.
-        QCOMPARE(stepsPerSecond(counter, 1500), 0.0);
+        const Steps steps = stepsOver(counter, 1000);
+        QVERIFY2(steps.count == 0 && counter.count() == 0, qPrintable(steps.text()));
         QCOMPARE(litPixels(x->screenshot(), QRect(QPoint(0, 0), screen)), 0);
         break;
     }

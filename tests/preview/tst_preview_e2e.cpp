@@ -61,7 +61,10 @@ private slots:
     void handleJoinedToWordIsNoPreview();
 
 private:
-    // Destroys the host and expects the preview to end cleanly within a second.
+    // Destroys the host and expects the preview to end cleanly soon after. (A
+    // plain build ends within some 15 ms; the sanitizer build spends a quarter
+    // of a second more on its leak check at exit, and a loaded machine several
+    // times that, so the bound is wide.)
     void destroyHostAndExpectEnd(KalvoRun &run, quint32 host);
 
     std::unique_ptr<XServer> x;
@@ -84,7 +87,7 @@ void TestPreviewE2E::initTestCase()
 void TestPreviewE2E::destroyHostAndExpectEnd(KalvoRun &run, quint32 host)
 {
     QCOMPARE(helper->command(QStringLiteral("destroy %1").arg(host)), QStringLiteral("ok"));
-    QVERIFY2(run.waitForExit(1000), "still running a second after its host was destroyed");
+    QVERIFY2(run.waitForExit(5000), "still running 5 s after its host was destroyed");
     QCOMPARE(run.exitCode(), 0);
     QCOMPARE(run.standardError(), QByteArray());
 }
@@ -241,7 +244,7 @@ void TestPreviewE2E::closeRequestEnds()
     QVERIFY(waitForPainted(*x, host));
 
     QCOMPARE(helper->command(QStringLiteral("protocol %1 WM_DELETE_WINDOW").arg(preview.id)), QStringLiteral("ok"));
-    QVERIFY2(run.waitForExit(1000), "still running a second after the close request");
+    QVERIFY2(run.waitForExit(5000), "still running 5 s after the close request");
     QCOMPARE(run.exitCode(), 0);
     QCOMPARE(run.standardError(), QByteArray());
     // The host stays, empty.

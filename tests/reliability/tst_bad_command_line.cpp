@@ -406,14 +406,14 @@ void TestBadCommandLine::expectPreview(KalvoRun &run, quint32 host)
     QVERIFY(drawn(screenshotWhen(*x, QRect(preview.origin, preview.geometry.size()), drawn)));
     QVERIFY2(run.isRunning(), "the preview ended on its own");
     QCOMPARE(helper->command(QStringLiteral("destroy %1").arg(host)), QStringLiteral("ok"));
-    QVERIFY2(run.waitForExit(1000), "still running a second after its host was destroyed");
+    QVERIFY2(run.waitForExit(5000), "still running 5 s after its host was destroyed");
     QCOMPARE(run.exitCode(), 0);
     QCOMPARE(run.standardError(), QByteArray());
 }
 
 void TestBadCommandLine::expectNothing(KalvoRun &run, quint32 host)
 {
-    QVERIFY2(run.waitForExit(1000), "still running a second after start");
+    QVERIFY2(run.waitForExit(5000), "still running 5 s after start");
     QCOMPARE(run.exitCode(), 0);
     QCOMPARE(run.standardError(), QByteArray());
     // No window of its own came up, and none went into the live host.

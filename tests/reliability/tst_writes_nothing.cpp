@@ -212,7 +212,7 @@ void TestWritesNothing::previewLeavesDirectory()
     QVERIFY(run.start({QStringLiteral("/p"), handle}));
 
     if (end.isEmpty()) {
-        expectCleanEnd(run, 1000);
+        expectCleanEnd(run, 5000);
     } else {
         Child preview;
         QVERIFY(waitForPreview(*wide, host, preview));
@@ -229,7 +229,7 @@ void TestWritesNothing::previewLeavesDirectory()
         } else {
             QCOMPARE(helper->command(QStringLiteral("protocol %1 %2").arg(preview.id).arg(end)), QStringLiteral("ok"));
         }
-        expectCleanEnd(run, 1000);
+        expectCleanEnd(run, 5000);
     }
     if (end != QLatin1String("destroy"))
         QCOMPARE(helper->command(QStringLiteral("destroy %1").arg(host)), QStringLiteral("ok"));

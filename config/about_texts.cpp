@@ -25,13 +25,13 @@ const Utf8Text authorLine = utf8(u8"Kalvo Project Team");
 const char contactLine[] = QT_TRANSLATE_NOOP("Kalvo3F", "kalvo@example.invalid");
 
 const LanguageLines languageLines[languageCount] = {
-    {utf8(u8"Software developer"), utf8(u8"Works on free software for the desktop")},
-    {utf8(u8"Desenvolvedor de software"), utf8(u8"Traballa en aplicacións libres de escritorio")},
-    {utf8(u8"Desarrollador de software"), utf8(u8"Trabaja en aplicaciones libres de escritorio")},
-    {utf8(u8"Développeur de logiciels"), utf8(u8"Travaille sur des logiciels libres pour le bureau")},
-    {utf8(u8"Softwareentwickler"), utf8(u8"Arbeitet an freier Software für den Desktop")},
-    {utf8(u8"Sviluppatore di software"), utf8(u8"Si occupa di software libero per il desktop")},
-    {utf8(u8"Desenvolvedor de software"), utf8(u8"Trabalha em aplicações livres para o desktop")},
+    {utf8(u8"C++ programmer"), utf8(u8"Creates graphics programs for the desktop")},
+    {utf8(u8"Enxeñeiro informático e desenvolvedor"), utf8(u8"Desenvolve programas gráficos de escritorio")},
+    {utf8(u8"Ingeniero de software y programador C++"), utf8(u8"Desarrolla programas gráficos de escritorio")},
+    {utf8(u8"Développeur C++"), utf8(u8"Développe des logiciels graphiques pour ordinateurs")},
+    {utf8(u8"Informatiker"), utf8(u8"Entwickelt grafische Programme für den Desktop")},
+    {utf8(u8"Sviluppatore C++"), utf8(u8"Crea programmi grafici per desktop")},
+    {utf8(u8"Engenheiro de software, programador C++"), utf8(u8"Desenvolve aplicações gráficas de secretária")},
 };
 
 } // namespace about

@@ -4,49 +4,51 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QMap>
 #include <QSaveFile>
 #include <QSettings>
-#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QUuid>
 
 namespace {
 
 const QString delayKey = QStringLiteral("Delay");
 
-using Keys = QMap<QString, QVariant>;
+// The line end the toolkit writes INI files with.
+#ifdef Q_OS_WIN
+const QByteArray lineEnd = QByteArrayLiteral("\r\n");
+#else
+const QByteArray lineEnd = QByteArrayLiteral("\n");
+#endif
 
-Keys keysOf(const QSettings &settings)
+bool readWhole(const QString &path, QByteArray *content)
 {
-    Keys keys;
-    for (const QString &key : settings.allKeys())
-        keys.insert(key, settings.value(key));
-    return keys;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    *content = file.readAll();
+    return file.error() == QFileDevice::NoError;
 }
 
-// Replaces the file at `path` with `bytes` through a temporary file, and only
-// when every byte has reached it. QSaveFile::commit() alone does not ensure
-// that: it renames its temporary file into place even when the last flush
-// failed, for lack of room on the disk for instance.
-bool replaceWhole(const QString &path, const QByteArray &bytes)
+// Writes `content` into `file`, true only when every byte reached the disk.
+// The explicit flush matters: close() drops the error of its own last flush.
+bool writeWhole(QFileDevice &file, const QByteArray &content)
+{
+    return file.write(content) == content.size() && file.flush();
+}
+
+// Replaces the file at `path` with `content` at once, keeping its
+// permissions, or leaves it as it was.
+bool replaceWhole(const QString &path, const QByteArray &content)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
+    if (!writeWhole(file, content)) {
         file.cancelWriting();
         file.commit();
         return false;
     }
     return file.commit();
-}
-
-QByteArray contentOf(const QString &path, bool *ok)
-{
-    QFile file(path);
-    *ok = file.open(QIODevice::ReadOnly);
-    QByteArray content = file.readAll();
-    *ok = *ok && file.error() == QFileDevice::NoError;
-    return content;
 }
 
 } // namespace
@@ -68,15 +70,16 @@ void QtLumo::loadDelay()
 }
 
 // The toolkit merges Delay into the file's other keys and sections and writes
-// it all back in its own format. But a write that fails part-way (a full disk)
-// would still replace the file, with a cut-off or empty one, and look like a
-// success. So the toolkit writes a draft in a scratch directory, the draft is
-// read back and must hold every old key and the new Delay, and only then does
-// it replace the file, whole. Any failure leaves the old file as it was, and
-// nothing is reported: the dialog closes all the same.
+// it all back in its own format. But when the disk fills up under it, it
+// still puts a cut-off or even empty file in place of the old one and reports
+// no error. So it writes a draft beside the file instead, with one more
+// section that it writes after all others: only a draft that ends with that
+// section was written whole. Stripped of it, the draft replaces the file at
+// once. Any failure leaves the old file as it was, and nothing is reported:
+// the dialog closes all the same.
 void QtLumo::saveDelay()
 {
-    // The same lock the toolkit takes when it writes this file, so that two
+    // The lock the toolkit takes when it writes this file, so that two
     // writers never interleave.
     QLockFile lock(sIniPath + QStringLiteral(".lock"));
     if (!lock.lock())
@@ -85,46 +88,35 @@ void QtLumo::saveDelay()
     // Something other than a regular file of that name (a directory, a named
     // pipe, a device) cannot be merged with, and opening a pipe would block
     // the dialog: it stays as it is.
-    const bool exists = QFile::exists(sIniPath);
-    if (exists && !QFileInfo(sIniPath).isFile())
-        return;
-
-    QSettings settings(sIniPath, QSettings::IniFormat, parent());
-    if (settings.status() != QSettings::NoError)
-        return;
-    Keys expected = keysOf(settings);
-
+    const QFileInfo info(sIniPath);
     QByteArray old;
-    if (exists) {
-        bool read = false;
-        old = contentOf(sIniPath, &read);
-        if (!read)
-            return;
-    }
+    if (info.exists() && (!info.isFile() || !readWhole(sIniPath, &old)))
+        return;
 
-    QTemporaryDir scratch;
-    if (!scratch.isValid())
+    QTemporaryFile draft(sIniPath + QStringLiteral(".XXXXXX"));
+    if (!draft.open() || !writeWhole(draft, old))
         return;
-    const QString draft = scratch.filePath(QStringLiteral("Kalvo.ini"));
-    if (exists && !replaceWhole(draft, old))
-        return;
+    draft.close();
+
+    // Unique to this save, so that no earlier line of the draft can match it.
+    const QString token = QUuid::createUuid().toString(QUuid::Id128);
+    const QByteArray endLine = "end=" + token.toLatin1() + lineEnd;
     {
-        QSettings writer(draft, QSettings::IniFormat, parent());
-        writer.setValue(delayKey, QVariant(interval()));
+        QSettings settings(draft.fileName(), QSettings::IniFormat, parent());
+        settings.setValue(delayKey, QVariant(interval()));
+        // The toolkit writes the sections in the order of their names, after
+        // [General]. U+FFFF is the greatest UTF-16 code unit and has no other
+        // case: a name of more of them than any section's name is long sorts
+        // last, whether names are compared with case or without.
+        int longest = 0;
+        for (const QString &section : settings.childGroups())
+            longest = qMax(longest, section.size());
+        settings.setValue(QString(longest + 1, QChar(0xFFFF)) + QStringLiteral("/end"), token);
     }
 
-    // The toolkit keeps what it wrote in a cache under the file's path and
-    // would answer from there, so the draft is read back under another name.
-    const QString written = scratch.filePath(QStringLiteral("written.ini"));
-    if (!QFile::rename(draft, written))
+    QByteArray written;
+    if (!readWhole(draft.fileName(), &written) || !written.endsWith(endLine))
         return;
-    // Read back, an int is the decimal text that was written.
-    expected.insert(delayKey, QVariant(QString::number(interval())));
-    const QSettings check(written, QSettings::IniFormat);
-    if (check.status() != QSettings::NoError || keysOf(check) != expected)
-        return;
-    bool read = false;
-    const QByteArray content = contentOf(written, &read);
-    if (read)
-        replaceWhole(sIniPath, content);
+    written.truncate(written.lastIndexOf(lineEnd + '['));
+    replaceWhole(sIniPath, written);
 }

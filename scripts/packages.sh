@@ -5,8 +5,10 @@ KALVO_BUILD_PACKAGES="cmake g++ make pkgconf qtbase5-dev qtbase5-dev-tools libqt
 # Running it on a machine without a display, and taking a screenshot.
 KALVO_HEADLESS_PACKAGES="xvfb x11-utils imagemagick"
 # The tests: real X servers (Xvfb, and Xorg's dummy driver for several
-# monitors), real input, screenshots, a foreign host window.
-KALVO_TEST_PACKAGES="xvfb x11-utils xdotool xserver-xorg-core xserver-xorg-video-dummy imagemagick python3-xlib"
+# monitors), real input, screenshots, a foreign host window. Mesa's software
+# OpenGL driver, which Qt's xcb platform loads at start-up where it exists, so
+# that every machine runs the tests the same way, with it.
+KALVO_TEST_PACKAGES="xvfb x11-utils xdotool xserver-xorg-core xserver-xorg-video-dummy imagemagick python3-xlib libgl1-mesa-dri"
 # The sanitizer build's run-time libraries (g++ brings them already; named
 # here because the second build needs them). setpriv, with which a test runs
 # the program as an unprivileged user, is part of util-linux, always present.

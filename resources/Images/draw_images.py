@@ -12,7 +12,11 @@ compressed data comes from zlib's deflate at level 9).
 
 Every file is an 8-bit RGBA PNG with every alpha at 255: Qt decodes that as
 QImage::Format_ARGB32, the layout the animation walks when it recolours the
-logo.
+logo. Like the files an image editor saves, each one says that its colours
+are sRGB (perceptual rendering intent, gamma 1/2.2) and at what resolution it
+was drawn (96 dots per inch; the German flag 120), and the logo carries two
+text entries, the program that drew it and a comment. Qt reads the pixels as
+they are stored whatever these chunks say.
 """
 
 import math
@@ -63,8 +67,14 @@ def _chunk(kind, data):
     return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
 
-def write_png(path, image):
-    """Write an opaque RGB canvas as an 8-bit RGBA PNG (colour type 6)."""
+def _dots_per_metre(dpi):
+    return int(round(dpi / 0.0254))
+
+
+def write_png(path, image, dpi=96, texts=()):
+    """Write an opaque RGB canvas as an 8-bit RGBA PNG (colour type 6), with
+    the sRGB, gamma and physical-size chunks and the (keyword, text) pairs of
+    `texts` as tEXt chunks, all before the image data."""
     rows = []
     for y in range(image.height):
         row = bytearray()
@@ -76,6 +86,12 @@ def write_png(path, image):
     with open(path, "wb") as f:
         f.write(b"\x89PNG\r\n\x1a\n")
         f.write(_chunk(b"IHDR", header))
+        f.write(_chunk(b"sRGB", b"\x00"))  # perceptual
+        f.write(_chunk(b"gAMA", struct.pack(">I", 45455)))  # 1/2.2, times 100000
+        ppm = _dots_per_metre(dpi)
+        f.write(_chunk(b"pHYs", struct.pack(">IIB", ppm, ppm, 1)))  # per metre
+        for keyword, text in texts:
+            f.write(_chunk(b"tEXt", keyword.encode("latin-1") + b"\x00" + text.encode("latin-1")))
         f.write(_chunk(b"IDAT", data))
         f.write(_chunk(b"IEND", b""))
 
@@ -447,13 +463,20 @@ def portugal():
     return finish_flag(flag, (255, 255, 255))
 
 
+LOGO_TEXTS = (
+    ("Software", "draw_images.py, the Kalvo image script"),
+    ("Comment", "Kalvo logo: white lettering on a red ground, 200 x 200"),
+)
+
+
 def main():
     logo = draw_logo()
     check_logo(logo)
-    write_png(os.path.join(HERE, "Kalvo.png"), logo)
+    write_png(os.path.join(HERE, "Kalvo.png"), logo, texts=LOGO_TEXTS)
     for number, draw in enumerate((union_jack, galicia, spain, france, germany,
                                    italy, portugal), start=1):
-        write_png(os.path.join(HERE, "flag%d.png" % number), draw())
+        write_png(os.path.join(HERE, "flag%d.png" % number), draw(),
+                  dpi=120 if number == 5 else 96)
 
 
 if __name__ == "__main__":

@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -79,6 +80,62 @@ private:
     bool valid = false;
 };
 
+// Points TMPDIR, which names the system's temporary directory, at `path`
+// while it exists.
+class TemporaryDirectoryVariable
+{
+public:
+    explicit TemporaryDirectoryVariable(const QString &path)
+        : wasSet(qEnvironmentVariableIsSet("TMPDIR"))
+        , previous(qgetenv("TMPDIR"))
+    {
+        qputenv("TMPDIR", QFile::encodeName(path));
+    }
+    ~TemporaryDirectoryVariable()
+    {
+        if (wasSet)
+            qputenv("TMPDIR", previous);
+        else
+            qunsetenv("TMPDIR");
+    }
+
+private:
+    bool wasSet;
+    QByteArray previous;
+};
+
+// A file system at `path` with no room left, as long as it exists: a tmpfs of
+// one page and two inodes, both taken. Mounting needs root.
+class FullFileSystem
+{
+public:
+    explicit FullFileSystem(const QString &path)
+        : path(QFile::encodeName(path))
+    {
+        if (!QDir().mkpath(path)
+            || ::mount("tmpfs", this->path.constData(), "tmpfs", 0, "size=4k,nr_inodes=2") != 0)
+            return;
+        mounted = true;
+        QFile filler(path + QStringLiteral("/filler"));
+        if (!filler.open(QIODevice::WriteOnly))
+            return;
+        const QByteArray page(4096, 'x');
+        full = filler.write(page) == page.size() && !(filler.write(page) == page.size() && filler.flush());
+    }
+    ~FullFileSystem()
+    {
+        if (mounted)
+            ::umount2(path.constData(), MNT_DETACH);
+    }
+    bool isMounted() const { return mounted; }
+    bool isFull() const { return full; }
+
+private:
+    QByteArray path;
+    bool mounted = false;
+    bool full = false;
+};
+
 // Makes the test binary's directory read-only while it exists.
 class ReadOnlyDirectory
 {
@@ -124,6 +181,10 @@ private slots:
     void storedDelay();
     void okKeepsOtherKeysAndSections();
     void movedSliderIsWritten();
+    void okWritesBesideAnyEntry_data();
+    void okWritesBesideAnyEntry();
+    void okNeedsNoTemporaryDirectory_data();
+    void okNeedsNoTemporaryDirectory();
     void failedWriteKeepsFile_data();
     void failedWriteKeepsFile();
 };
@@ -293,6 +354,104 @@ void TestSettings::movedSliderIsWritten()
     QCOMPARE(readIni(), QByteArray("[General]\nDelay=40\n"));
 }
 
+// Entries that the toolkit reads and writes back but that are awkward to
+// handle: OK must still write Delay beside them, every time, and print
+// nothing.
+void TestSettings::okWritesBesideAnyEntry_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    // Everything but Delay's line in the file after OK.
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+
+    // A map holding a NaN, as the toolkit writes one: it is not equal to
+    // itself once read back.
+    const QByteArray nanMap = "Map=@Variant(\\0\\0\\0\\b\\0\\0\\0\\x1\\0\\0\\0\\x2\\0x\\0\\0\\0\\x6\\x7f\\xf8"
+                              "\\0\\0\\0\\0\\0\\0)\n";
+    QTest::newRow("map holding a NaN") << "[General]\nDelay=5\n" + nanMap << QByteArray("[General]\n") << nanMap;
+    // A key the toolkit cannot be asked for.
+    QTest::newRow("line without a key") << QByteArray("=value\n[General]\nDelay=5\n")
+                                        << QByteArray("[General]\n=value\n") << QByteArray();
+    // Sections that the toolkit writes after all others.
+    QTest::newRow("sections named to come last")
+        << QByteArray("[%UFFFF]\nc=3\n[~]\nb=2\n[zzz]\na=1\n[end]\nend=1\n[General]\nDelay=5\n")
+        << QByteArray("[General]\n") << QByteArray("\n[end]\nend=1\n\n[zzz]\na=1\n\n[%7E]\nb=2\n\n[%UFFFF]\nc=3\n");
+}
+
+void TestSettings::okWritesBesideAnyEntry()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+
+    QVERIFY(writeIni(content));
+    // One save must not stand in the way of the next.
+    for (int delay : {40, 60}) {
+        MessageLog log;
+        {
+            Kalvo3F dialog;
+            sliderOf(dialog)->setValue(delay);
+            clickOk(dialog);
+        }
+        QCOMPARE(log.messages(), QStringList());
+        QCOMPARE(readIni(), before + "Delay=" + QByteArray::number(delay) + "\n" + after);
+        QCOMPARE(filesBeside(), QStringList{"Kalvo.ini"});
+    }
+}
+
+// Saving happens in the executable's directory alone: a system temporary
+// directory that cannot be used does not matter.
+void TestSettings::okNeedsNoTemporaryDirectory_data()
+{
+    QTest::addColumn<QString>("temporary");
+    QTest::newRow("missing") << "missing";
+    QTest::newRow("a file") << "file";
+    QTest::newRow("read-only directory") << "read-only";
+    QTest::newRow("full") << "full";
+}
+
+void TestSettings::okNeedsNoTemporaryDirectory()
+{
+    QFETCH(QString, temporary);
+
+    QTemporaryDir outside;
+    QVERIFY(outside.isValid());
+    const QString path = outside.filePath("tmp");
+    if (temporary == "file") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else if (temporary == "read-only") {
+        QVERIFY(QDir().mkdir(path));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    std::unique_ptr<FullFileSystem> full;
+    if (temporary == "full") {
+        full.reset(new FullFileSystem(path));
+        if (!full->isMounted())
+            QSKIP("Mounting a file system to fill needs root");
+        QVERIFY(full->isFull());
+    }
+    TemporaryDirectoryVariable variable(path);
+    // The toolkit answers with the canonical path, empty where there is none.
+    QCOMPARE(QDir::tempPath(), temporary == "missing" ? QString() : path);
+
+    QVERIFY(writeIni("[General]\nDelay=5\nName=Kalvo\n"));
+    QStringList printed;
+    {
+        ModeBitsApply modeBits;
+        QVERIFY(modeBits.isValid());
+        MessageLog log;
+        Kalvo3F dialog;
+        sliderOf(dialog)->setValue(40);
+        clickOk(dialog);
+        printed = log.messages();
+    }
+
+    QCOMPARE(printed, QStringList());
+    QCOMPARE(readIni(), QByteArray("[General]\nDelay=40\nName=Kalvo\n"));
+    QCOMPARE(filesBeside(), QStringList{"Kalvo.ini"});
+}
+
 void TestSettings::failedWriteKeepsFile_data()
 {
     QTest::addColumn<QString>("failure");
@@ -300,6 +459,7 @@ void TestSettings::failedWriteKeepsFile_data()
     // As a full disk does, at two points of the write.
     QTest::newRow("no room for the old file's size") << "half the old size";
     QTest::newRow("room for the old size, not the new") << "just short of the new size";
+    QTest::newRow("one byte short of the new size") << "one byte short of the new size";
 }
 
 void TestSettings::failedWriteKeepsFile()
@@ -335,7 +495,8 @@ void TestSettings::failedWriteKeepsFile()
             limit.reset(new FileSizeLimit(old.size() / 2));
             QVERIFY(limit->isValid());
         } else {
-            limit.reset(new FileSizeLimit(old.size() + 4));
+            limit.reset(new FileSizeLimit(failure == "just short of the new size" ? old.size() + 4
+                                                                                  : complete.size() - 1));
             QVERIFY(limit->isValid());
         }
         MessageLog log;

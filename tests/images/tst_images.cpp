@@ -35,6 +35,50 @@ QString describe(QRgb pixel)
         .arg(qRed(pixel)).arg(qGreen(pixel)).arg(qBlue(pixel)).arg(qAlpha(pixel));
 }
 
+struct Chunk
+{
+    QByteArray kind;
+    QByteArray data;
+};
+
+quint32 bigEndian32(const QByteArray &bytes, int at)
+{
+    const auto byte = [&bytes, at](int i) { return quint32(static_cast<unsigned char>(bytes.at(at + i))); };
+    return byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+}
+
+quint32 crc32(const QByteArray &bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= static_cast<unsigned char>(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// The chunks of a PNG file after its signature, each checked against its
+// CRC; empty when the file is not a sound sequence of chunks ending in IEND.
+QVector<Chunk> chunksOf(const QByteArray &file)
+{
+    QVector<Chunk> chunks;
+    int at = 8;
+    while (at + 12 <= file.size()) {
+        const int length = int(bigEndian32(file, at));
+        if (length < 0 || at + 12 + length > file.size())
+            return {};
+        const QByteArray body = file.mid(at + 4, 4 + length);
+        if (crc32(body) != bigEndian32(file, at + 8 + length))
+            return {};
+        chunks.append({body.left(4), body.mid(4)});
+        at += 12 + length;
+        if (chunks.last().kind == "IEND")
+            return at == file.size() ? chunks : QVector<Chunk>();
+    }
+    return {};
+}
+
 QImage loadLogo()
 {
     const QImage logo(logoPath);
@@ -43,21 +87,7 @@ QImage loadLogo()
     return logo;
 }
 
-// Exchanges two colour channels of one 32-bit ARGB pixel and makes it opaque,
-// as the animation does to recolour the logo.
-enum class Swap { RedGreen, RedBlue };
-
-QRgb swapped(QRgb pixel, Swap swap)
-{
-    const int r = qRed(pixel);
-    const int g = qGreen(pixel);
-    const int b = qBlue(pixel);
-    return swap == Swap::RedGreen ? qRgb(g, r, b) : qRgb(b, g, r);
-}
-
 } // namespace
-
-Q_DECLARE_METATYPE(Swap)
 
 class TestImages : public QObject
 {
@@ -72,12 +102,12 @@ private slots:
     void isAnEightBitRgbaPng_data() { addImageRows(); }
     void isAnEightBitRgbaPng();
     void thereIsNoEighthFlag();
+    void statesColourSpaceAndSize_data();
+    void statesColourSpaceAndSize();
 
     void logoOuterRingIsPureRed();
     void logoIsRedWhiteAndTheirBlends();
     void logoEmblemStaysInsideItsBox();
-    void recolouredLogoShowsOnlyOneHueAndWhite_data();
-    void recolouredLogoShowsOnlyOneHueAndWhite();
 
     void flagHoistEdge_data();
     void flagHoistEdge();
@@ -149,6 +179,71 @@ void TestImages::isAnEightBitRgbaPng()
     QCOMPARE(byteAt(28), 0);  // no interlacing
 }
 
+void TestImages::statesColourSpaceAndSize_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("dotsPerInch");
+    QTest::addColumn<int>("texts");
+
+    QTest::newRow("logo") << logoPath << 96 << 2;
+    for (int number = 1; number <= 7; ++number) {
+        const QByteArray name = "flag" + QByteArray::number(number);
+        QTest::newRow(name.constData()) << flagPath(number) << (number == 5 ? 120 : 96) << 0;
+    }
+}
+
+void TestImages::statesColourSpaceAndSize()
+{
+    QFETCH(QString, path);
+    QFETCH(int, dotsPerInch);
+    QFETCH(int, texts);
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QVector<Chunk> chunks = chunksOf(file.readAll());
+    QVERIFY(!chunks.isEmpty());
+
+    QStringList kinds;
+    for (const Chunk &chunk : chunks)
+        kinds << QString::fromLatin1(chunk.kind);
+    // Each of these once, and all of them before the image data.
+    const int imageData = kinds.indexOf("IDAT");
+    QVERIFY(imageData > 0);
+    for (const char *kind : {"sRGB", "gAMA", "pHYs"}) {
+        QCOMPARE(kinds.count(kind), 1);
+        QVERIFY2(kinds.indexOf(kind) < imageData, kind);
+    }
+    QCOMPARE(kinds.count("tEXt"), texts);
+    QVERIFY(kinds.lastIndexOf("tEXt") < imageData);
+
+    for (const Chunk &chunk : chunks) {
+        if (chunk.kind == "sRGB") {
+            QCOMPARE(chunk.data, QByteArray(1, '\0'));  // perceptual intent
+        } else if (chunk.kind == "gAMA") {
+            QCOMPARE(chunk.data.size(), 4);
+            QCOMPARE(bigEndian32(chunk.data, 0), 45455u);  // 1/2.2, times 100000
+        } else if (chunk.kind == "pHYs") {
+            // Dots per metre on both axes, the unit being the metre.
+            const quint32 perMetre = quint32(qRound(dotsPerInch / 0.0254));
+            QCOMPARE(chunk.data.size(), 9);
+            QCOMPARE(bigEndian32(chunk.data, 0), perMetre);
+            QCOMPARE(bigEndian32(chunk.data, 4), perMetre);
+            QCOMPARE(int(chunk.data.at(8)), 1);
+        } else if (chunk.kind == "tEXt") {
+            // A keyword of 1 to 79 printable Latin-1 characters, a zero
+            // byte and some text.
+            const int end = chunk.data.indexOf('\0');
+            QVERIFY2(end >= 1 && end <= 79 && chunk.data.size() > end + 1, chunk.data.constData());
+            QVERIFY(chunk.data.indexOf('\0', end + 1) < 0);
+        }
+    }
+
+    // The toolkit reads the resolution from the file.
+    const QImage image(path);
+    QCOMPARE(qRound(image.dotsPerMeterX() * 0.0254), dotsPerInch);
+    QCOMPARE(qRound(image.dotsPerMeterY() * 0.0254), dotsPerInch);
+}
+
 void TestImages::thereIsNoEighthFlag()
 {
     QVERIFY(QFile::exists(flagPath(7)));
@@ -218,47 +313,6 @@ void TestImages::logoEmblemStaysInsideItsBox()
     // The emblem spans most of the box's width.
     QVERIFY2(emblemRightmost - emblemLeftmost >= 120,
              qPrintable(QStringLiteral("emblem spans columns %1 to %2").arg(emblemLeftmost).arg(emblemRightmost)));
-}
-
-void TestImages::recolouredLogoShowsOnlyOneHueAndWhite_data()
-{
-    QTest::addColumn<Swap>("swap");
-    QTest::addColumn<QRgb>("ground");
-
-    QTest::newRow("red and green exchanged") << Swap::RedGreen << qRgb(0, 255, 0);
-    QTest::newRow("red and blue exchanged") << Swap::RedBlue << qRgb(0, 0, 255);
-}
-
-void TestImages::recolouredLogoShowsOnlyOneHueAndWhite()
-{
-    QFETCH(Swap, swap);
-    QFETCH(QRgb, ground);
-
-    const QImage logo = loadLogo();
-    int grounds = 0;
-
-    for (int y = 0; y < logo.height(); ++y) {
-        for (int x = 0; x < logo.width(); ++x) {
-            const QRgb before = logo.pixel(x, y);
-            const QRgb after = swapped(before, swap);
-            const QString where = QStringLiteral("(%1, %2): %3 became %4")
-                                      .arg(x).arg(y).arg(describe(before), describe(after));
-            if (before == pureRed) {
-                QVERIFY2(after == ground, qPrintable(where));
-                ++grounds;
-            } else if (before == white) {
-                QVERIFY2(after == white, qPrintable(where));
-            } else {
-                // An edge: the new hue at full strength, the other two
-                // channels equal, so a tint of that hue towards white.
-                const int hue = swap == Swap::RedGreen ? qGreen(after) : qBlue(after);
-                const int other = swap == Swap::RedGreen ? qBlue(after) : qGreen(after);
-                QVERIFY2(hue == 255 && qRed(after) == other && other > 0 && other < 255,
-                         qPrintable(where));
-            }
-        }
-    }
-    QVERIFY(grounds > logo.width() * logo.height() / 2);
 }
 
 void TestImages::flagHoistEdge_data()

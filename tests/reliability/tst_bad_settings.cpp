@@ -96,14 +96,9 @@ bool prepare(KalvoRun &run, Entry entry, const QByteArray &content)
         if (!run.writeIni(content) || chmod(native.constData(), 0) != 0)
             return false;
         // Root reads any file whatever its permissions, so there the program
-        // runs as the unprivileged user "nobody", in a directory it may enter.
-        if (geteuid() == 0) {
-            if (chmod(QFile::encodeName(run.directory()).constData(), 0755) != 0)
-                return false;
-            run.setLauncher({QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"),
-                             QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
-                             QStringLiteral("--")});
-        }
+        // runs as the unprivileged user "nobody".
+        if (geteuid() == 0)
+            run.runAsNobody();
         return true;
     case Entry::LargeFile:
         return writeLargeFile(path, content);

@@ -19,7 +19,15 @@ set(KALVO_SANITIZER_EXIT_CODE 86)
 set(KALVO_SANITIZER_ENVIRONMENT
     "ASAN_OPTIONS=set:detect_leaks=1:halt_on_error=1:exitcode=${KALVO_SANITIZER_EXIT_CODE}"
     "LSAN_OPTIONS=set:suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp:print_suppressions=0:exitcode=${KALVO_SANITIZER_EXIT_CODE}"
-    "UBSAN_OPTIONS=set:print_stacktrace=1:halt_on_error=1:exitcode=${KALVO_SANITIZER_EXIT_CODE}")
+    "UBSAN_OPTIONS=set:print_stacktrace=1:halt_on_error=1:exitcode=${KALVO_SANITIZER_EXIT_CODE}"
+    # Qt's xcb platform loads its GLX integration when it starts, and with it
+    # the machine's OpenGL driver. Mesa's software driver (libgl1-mesa-dri)
+    # leaks, and is unloaded again before LeakSanitizer reports, so its blocks
+    # come without a library name that a suppression could match. The program
+    # draws nothing with OpenGL: under the sanitizers the toolkit is told to
+    # leave GL alone, as it would on a machine without it. The plain build's
+    # tests keep loading the driver, as the program does for its users.
+    "QT_XCB_GL_INTEGRATION=set:none")
 
 function(add_test)
     _add_test(${ARGV})

@@ -2,8 +2,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 namespace kalvotest {
+
+namespace {
+// rwxr-xr-x
+const QFile::Permissions openToEveryone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                          | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+} // namespace
 
 KalvoRun::KalvoRun(const XServer *server)
 {
@@ -57,8 +65,54 @@ void KalvoRun::setEnvironment(const QString &name, const QString &value)
     process.setProcessEnvironment(env);
 }
 
+void KalvoRun::runAsNobody()
+{
+    asNobody = true;
+    QFile::setPermissions(dir.path(), openToEveryone);
+    launcher = QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                           QStringLiteral("--clear-groups"), QStringLiteral("--")};
+}
+
+bool KalvoRun::shareNamedFiles()
+{
+    sharedFiles.reset(new QTemporaryDir);
+    if (!sharedFiles->isValid() || !QFile::setPermissions(sharedFiles->path(), openToEveryone))
+        return false;
+    // The copy keeps the original's name, so a report still names it.
+    auto share = [&](const QString &path, QString *copy) {
+        *copy = sharedFiles->filePath(QFileInfo(path).fileName());
+        return QFile::copy(path, *copy) && QFile::setPermissions(*copy, openToEveryone);
+    };
+    QProcessEnvironment env = process.processEnvironment();
+    const QString preload = env.value(QStringLiteral("LD_PRELOAD"));
+    if (!preload.isEmpty()) {
+        QStringList copies;
+        for (const QString &library : preload.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+            QString copy;
+            if (!share(library, &copy))
+                return false;
+            copies << copy;
+        }
+        env.insert(QStringLiteral("LD_PRELOAD"), copies.join(QLatin1Char(':')));
+    }
+    const QString leakOptions = env.value(QStringLiteral("LSAN_OPTIONS"));
+    const QRegularExpressionMatch suppressions =
+        QRegularExpression(QStringLiteral("suppressions=([^:]+)")).match(leakOptions);
+    if (suppressions.hasMatch()) {
+        QString copy;
+        if (!share(suppressions.captured(1), &copy))
+            return false;
+        env.insert(QStringLiteral("LSAN_OPTIONS"),
+                   QString(leakOptions).replace(suppressions.capturedStart(1), suppressions.capturedLength(1), copy));
+    }
+    process.setProcessEnvironment(env);
+    return true;
+}
+
 bool KalvoRun::start(const QStringList &arguments)
 {
+    if (asNobody && !shareNamedFiles())
+        return false;
     if (launcher.isEmpty()) {
         process.start(program(), arguments);
     } else {

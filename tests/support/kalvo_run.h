@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <memory>
+
 namespace kalvotest {
 
 class KalvoRun
@@ -40,6 +42,13 @@ public:
     // pid() stays the program's: setpriv to run it as another user, or the
     // byte-exact argument launcher of the tests.
     void setLauncher(const QStringList &command) { launcher = command; }
+    // Runs the program as the unprivileged user "nobody" (the test must run as
+    // root). That user must reach everything the program needs, wherever this
+    // test's own files are (a checkout in a home directory that only its owner
+    // may enter): the program's directory is opened to everyone, and the files
+    // that its environment names (a preloaded library, the sanitizers'
+    // suppressions) are copied where everyone may read them when it starts.
+    void runAsNobody();
 
     bool start(const QStringList &arguments);
     // True once the program has ended within the time given.
@@ -54,7 +63,12 @@ public:
     qint64 pid() const { return process.processId(); }
 
 private:
+    bool shareNamedFiles();
+
     QTemporaryDir dir;
+    // Made only for a run as "nobody".
+    std::unique_ptr<QTemporaryDir> sharedFiles;
+    bool asNobody = false;
     QProcess process;
     QByteArray errors;
     QStringList launcher;

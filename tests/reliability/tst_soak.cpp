@@ -38,10 +38,11 @@ const QList<QSize> sizes{QSize(64, 48), QSize(32, 24), QSize(16, 12), QSize(3, 2
                          QSize(12, 9)};
 
 const quint64 totalSteps = 200000;
-// Unloaded, the plain build runs them in under a minute; a slow machine running
-// the rest of the suite beside the sanitizer build takes several times that.
-// Only a program that has stopped stepping, or nearly, runs out of this.
-const int timeLimitMs = 400000;
+// Unloaded, on 8 cores, the plain build runs them in about a minute and the
+// sanitizer build in about two; two cores running the rest of the suite beside
+// it take several times that. Only a program that has stopped stepping, or
+// nearly, runs out of this.
+const int timeLimitMs = 600000;
 const int resizeEveryMs = 1500;
 const int sampleEveryMs = 250;
 // Memory is compared only after this many steps: the allocator, Qt's caches,

@@ -98,7 +98,9 @@ bool waitForIdle(KalvoRun &run, int quietMs, int timeoutMs)
         const qint64 now = runTimeOf(run.pid());
         if (now < 0)
             return false;
-        if (now != last) {
+        // A thread that waits for a processor shows no more run time either,
+        // but it is not asleep.
+        if (now != last || stateOf(run.pid()) != 'S') {
             last = now;
             quiet.restart();
         } else if (quiet.elapsed() >= quietMs) {
@@ -118,9 +120,10 @@ bool holdAtStep(KalvoRun &run, const StepCounter &counter, quint64 step, const s
             return false;
         QThread::msleep(2);
     }
-    // The step's frame is painted and sent right after the step: a moment
-    // later it is out, and the program is stopped before its next step.
-    QThread::msleep(150);
+    // The step's frame is painted and sent right after the step; once the
+    // program has nothing left to do, it is out, and the program is stopped
+    // before its next step.
+    waitForIdle(run, 30, 500);
     if (!stop(run))
         return false;
     if (counter.count() == step) {

@@ -30,14 +30,14 @@ int litPixelCount(const QImage &image);
 // then on it is ready for input.
 bool waitForFocus(const XServer &x, const QStringList &windows, int timeoutMs = 10000);
 
-// Waits until the program's main thread has used no processor time for
-// `quietMs`: it has done all it had to and waits for events. Only a program
-// with nothing to do on its own (no ticks) gets there.
+// Waits until the program's main thread has slept, using no processor time,
+// for `quietMs`: it has done all it had to and waits for events. A program
+// that ticks gets there only between its ticks.
 bool waitForIdle(KalvoRun &run, int quietMs = 100, int timeoutMs = 20000);
 
 // Waits for the program's frame step number `step`, and stops the program
-// (SIGSTOP) a moment later, before its next step, when its interval leaves
-// time for that (a second does). True, with the program stopped, when
+// (SIGSTOP) once it has shown that step's frame and waits for the next one,
+// when its interval leaves time for that (a second does). True, with the program stopped, when
 // `shown`, asked while it stands still, finds the step's frame on the screen;
 // false, with the program running, when it did not get there in time, ended,
 // had gone past that step or did not show its frame.

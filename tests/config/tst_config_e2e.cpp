@@ -213,13 +213,13 @@ void TestConfigE2E::showsFlagsAndPanel()
     // The first frame step shows the logo where it starts, at the centre,
     // under the panel; the program is held there while the screen is read.
     QImage shot;
-    QVERIFY2(holdAtStep(run, counter, 1,
-                        [&] {
-                            shot = x->screenshot(window.toUInt());
-                            const QRgb middle = shot.isNull() ? 0 : shot.pixel(previewIn(shot).center());
-                            return qRed(middle) == 255;
-                        }),
-             "the first frame could not be held on the screen");
+    const QString held = holdAtStep(run, counter, 1,
+                                    [&] {
+                                        shot = x->screenshot(window.toUInt());
+                                        const QRgb middle = shot.isNull() ? 0 : shot.pixel(previewIn(shot).center());
+                                        return qRed(middle) == 255;
+                                    });
+    QVERIFY2(held.isEmpty(), qPrintable("the first frame could not be held on the screen: " + held));
     resume(run);
     QCOMPARE(shot.size(), windowGeometry.size());
 

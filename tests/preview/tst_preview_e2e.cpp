@@ -130,12 +130,12 @@ void TestPreviewE2E::placedAndDrawnInHost()
     // The first step draws the logo where it starts; the program is held
     // there while the screen is read.
     QImage shot;
-    QVERIFY2(holdAtStep(run, counter, 1,
-                        [&] {
-                            shot = x->screenshot().copy(host);
-                            return !litPixels(shot).isEmpty();
-                        }),
-             "the first frame could not be held on the screen");
+    const QString held = holdAtStep(run, counter, 1,
+                                    [&] {
+                                        shot = x->screenshot().copy(host);
+                                        return !litPixels(shot).isEmpty();
+                                    });
+    QVERIFY2(held.isEmpty(), qPrintable("the first frame could not be held on the screen: " + held));
     resume(run);
     QCOMPARE(shot.size(), host.size());
     QCOMPARE(litPixels(shot), logo);

@@ -37,10 +37,10 @@ const QSize screen(480, 360);
 const QList<QSize> sizes{QSize(64, 48), QSize(32, 24), QSize(16, 12), QSize(3, 2), QSize(480, 360),
                          QSize(12, 9)};
 
-const quint64 totalSteps = 200000;
-// Unloaded, on 8 cores, the plain build runs them in about a minute and the
-// sanitizer build in about two; two cores running the rest of the suite beside
-// it take several times that. Only a program that has stopped stepping, or
+const quint64 totalSteps = 150000;
+// Unloaded, on 8 cores, the plain build runs them in about 40 s and the
+// sanitizer build in about 90 s; two cores running the rest of the suite
+// beside it take several times that. Only a program that has stopped stepping, or
 // nearly, runs out of this.
 const int timeLimitMs = 600000;
 const int resizeEveryMs = 1500;

@@ -113,15 +113,15 @@ void TestSaverE2E::oneCentredWindowPerMonitor()
     // The first step of each window draws the logo where it starts, at the
     // centre; the program is held there while the screen is read.
     QImage shot;
-    QVERIFY2(holdAtStep(run, counter, monitors.size(),
-                        [&] {
-                            shot = x->screenshot();
-                            for (int i = 0; i < monitors.size(); ++i)
-                                if (litPixels(shot, QRect(origins[i], monitors[i])).isEmpty())
-                                    return false;
-                            return true;
-                        }),
-             "the first frames could not be held on the screen");
+    const QString held = holdAtStep(run, counter, monitors.size(),
+                                    [&] {
+                                        shot = x->screenshot();
+                                        for (int i = 0; i < monitors.size(); ++i)
+                                            if (litPixels(shot, QRect(origins[i], monitors[i])).isEmpty())
+                                                return false;
+                                        return true;
+                                    });
+    QVERIFY2(held.isEmpty(), qPrintable("the first frames could not be held on the screen: " + held));
     resume(run);
     QCOMPARE(shot.size(), QSize(5760, 1440));
     for (int i = 0; i < monitors.size(); ++i) {

@@ -32,6 +32,20 @@ qint64 runTimeOf(qint64 pid)
     return schedstat.readAll().split(' ').first().toLongLong();
 }
 
+// Whether the program's main thread sleeps where an event loop waits for its
+// next event (in poll or select), not, say, for a reply in the middle of its
+// work.
+bool waitsForEvents(qint64 pid)
+{
+    if (stateOf(pid) != 'S')
+        return false;
+    QFile wchan(QStringLiteral("/proc/%1/task/%1/wchan").arg(pid));
+    if (!wchan.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray where = wchan.readAll();
+    return where.contains("poll") || where.contains("select");
+}
+
 bool stop(KalvoRun &run)
 {
     if (::kill(pid_t(run.pid()), SIGSTOP) != 0)
@@ -99,8 +113,8 @@ bool waitForIdle(KalvoRun &run, int quietMs, int timeoutMs)
         if (now < 0)
             return false;
         // A thread that waits for a processor shows no more run time either,
-        // but it is not asleep.
-        if (now != last || stateOf(run.pid()) != 'S') {
+        // but it is not asleep; nor is one that waits for a reply.
+        if (now != last || !waitsForEvents(run.pid())) {
             last = now;
             quiet.restart();
         } else if (quiet.elapsed() >= quietMs) {
@@ -111,31 +125,39 @@ bool waitForIdle(KalvoRun &run, int quietMs, int timeoutMs)
     return false;
 }
 
-bool holdAtStep(KalvoRun &run, const StepCounter &counter, quint64 step, const std::function<bool()> &shown,
-                int timeoutMs)
+QString holdAtStep(KalvoRun &run, const StepCounter &counter, quint64 step, const std::function<bool()> &shown,
+                   int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
     while (counter.count() < step) {
-        if (deadline.hasExpired() || !run.isRunning())
-            return false;
+        if (!run.isRunning())
+            return QStringLiteral("the program ended after %1 steps").arg(counter.count());
+        if (deadline.hasExpired())
+            return QStringLiteral("only %1 steps in %2 ms").arg(counter.count()).arg(timeoutMs);
         QThread::msleep(2);
     }
     // The step's frame is painted and sent right after the step; once the
     // program has nothing left to do, it is out, and the program is stopped
     // before its next step.
-    waitForIdle(run, 30, 500);
+    const bool idle = waitForIdle(run, 30, 500);
     if (!stop(run))
-        return false;
-    if (counter.count() == step) {
-        // What the program sent may still be on its way through the server.
-        for (int look = 0; look < 3; ++look) {
-            if (shown())
-                return true;
-            QThread::msleep(50);
-        }
+        return QStringLiteral("the program could not be stopped");
+    const quint64 reached = counter.count();
+    if (reached != step) {
+        resume(run);
+        return QStringLiteral("stopped only after step %1%2")
+            .arg(reached)
+            .arg(idle ? QString() : QStringLiteral(", never idle before"));
+    }
+    // What the program sent may still be on its way through the server.
+    for (int look = 0; look < 3; ++look) {
+        if (shown())
+            return QString();
+        QThread::msleep(50);
     }
     resume(run);
-    return false;
+    return QStringLiteral("step %1's frame did not show%2").arg(step).arg(idle ? QString()
+                                                                              : QStringLiteral(" (never idle)"));
 }
 
 void resume(KalvoRun &run)

@@ -30,19 +30,20 @@ int litPixelCount(const QImage &image);
 // then on it is ready for input.
 bool waitForFocus(const XServer &x, const QStringList &windows, int timeoutMs = 10000);
 
-// Waits until the program's main thread has slept, using no processor time,
-// for `quietMs`: it has done all it had to and waits for events. A program
-// that ticks gets there only between its ticks.
+// Waits until the program's main thread has slept in its event loop's wait
+// for the next event, using no processor time, for `quietMs`: it has done all
+// it had to. A program that ticks gets there only between its ticks.
 bool waitForIdle(KalvoRun &run, int quietMs = 100, int timeoutMs = 20000);
 
 // Waits for the program's frame step number `step`, and stops the program
 // (SIGSTOP) once it has shown that step's frame and waits for the next one,
-// when its interval leaves time for that (a second does). True, with the program stopped, when
-// `shown`, asked while it stands still, finds the step's frame on the screen;
-// false, with the program running, when it did not get there in time, ended,
-// had gone past that step or did not show its frame.
-bool holdAtStep(KalvoRun &run, const StepCounter &counter, quint64 step, const std::function<bool()> &shown,
-                int timeoutMs = 20000);
+// when its interval leaves time for that (a second does). An empty string,
+// with the program stopped, when `shown`, asked while it stands still, finds
+// the step's frame on the screen; otherwise, with the program running, what
+// went wrong: it did not get there in time, ended, had gone past that step or
+// did not show its frame.
+QString holdAtStep(KalvoRun &run, const StepCounter &counter, quint64 step, const std::function<bool()> &shown,
+                   int timeoutMs = 20000);
 
 // Lets a program stopped by holdAtStep run on.
 void resume(KalvoRun &run);

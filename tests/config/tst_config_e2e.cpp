@@ -209,17 +209,23 @@ void TestConfigE2E::showsFlagsAndPanel()
     StepCounter counter;
     QVERIFY(counter.isValid());
     counter.attach(run);
-    QVERIFY(startDialog(run, {}, "[General]\nDelay=1000\n"));
+    QVERIFY(run.isValid());
+    QVERIFY(run.writeIni("[General]\nDelay=1000\n"));
+    QVERIFY(run.start({}));
     // The first frame step shows the logo where it starts, at the centre,
-    // under the panel; the program is held there while the screen is read.
+    // under the panel; the program is held there from then on while it is
+    // looked at.
     QImage shot;
-    const QString held = holdAtStep(run, counter, 1,
-                                    [&] {
-                                        shot = x->screenshot(window.toUInt());
-                                        const QRgb middle = shot.isNull() ? 0 : shot.pixel(previewIn(shot).center());
-                                        return qRed(middle) == 255;
-                                    });
+    const QString held = holdAtStep(run, counter, 1, [&] {
+        const QStringList ids = x->visibleWindows(run.pid());
+        shot = ids.isEmpty() ? QImage() : x->screenshot(ids.first().toUInt());
+        const QRect preview = shot.isNull() ? QRect() : previewIn(shot);
+        return !preview.isEmpty() && qRed(shot.pixel(preview.center())) == 255;
+    });
     QVERIFY2(held.isEmpty(), qPrintable("the first frame could not be held on the screen: " + held));
+    window = dialogWindow(*x, run.pid());
+    QVERIFY(!window.isEmpty());
+    windowGeometry = x->windowGeometry(window);
     resume(run);
     QCOMPARE(shot.size(), windowGeometry.size());
 
@@ -275,6 +281,9 @@ void TestConfigE2E::showsFlagsAndPanel()
     QVERIFY2(qRed(middle) == 255 && qGreen(middle) == qBlue(middle),
              qPrintable(QString::number(middle, 16)));
 
+    // The pointer over it gives it the keyboard.
+    xdotool({QStringLiteral("mousemove"), QString::number(windowGeometry.center().x()),
+             QString::number(windowGeometry.center().y())});
     xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
     QVERIFY(run.waitForExit(5000));
     QCOMPARE(run.exitCode(), 0);

@@ -122,20 +122,18 @@ void TestPreviewE2E::placedAndDrawnInHost()
     QVERIFY(run.writeIni("[General]\nDelay=1000\n"));
     QVERIFY(run.start(QStringList{word, number(hostId)} + more));
 
+    // The first step draws the logo where it starts; the program is held
+    // there from then on while it is looked at.
+    QImage shot;
+    const QString held = holdAtStep(run, counter, 1, [&] {
+        shot = x->screenshot().copy(host);
+        return !litPixels(shot).isEmpty();
+    });
+    QVERIFY2(held.isEmpty(), qPrintable("the first frame could not be held on the screen: " + held));
     Child preview;
     QVERIFY(waitForPreview(*x, hostId, preview));
     QCOMPARE(preview.geometry, QRect(QPoint(0, 0), host.size()));
     QCOMPARE(preview.origin, host.topLeft());
-
-    // The first step draws the logo where it starts; the program is held
-    // there while the screen is read.
-    QImage shot;
-    const QString held = holdAtStep(run, counter, 1,
-                                    [&] {
-                                        shot = x->screenshot().copy(host);
-                                        return !litPixels(shot).isEmpty();
-                                    });
-    QVERIFY2(held.isEmpty(), qPrintable("the first frame could not be held on the screen: " + held));
     resume(run);
     QCOMPARE(shot.size(), host.size());
     QCOMPARE(litPixels(shot), logo);

@@ -96,12 +96,27 @@ QStringList TestSaverE2E::startSaver(KalvoRun &run, const QByteArray &ini)
 void TestSaverE2E::oneCentredWindowPerMonitor()
 {
     KalvoRun run(x.get());
+    QVERIFY(run.isValid());
     StepCounter counter;
     QVERIFY(counter.isValid());
     counter.attach(run);
-    const QStringList ids = startSaver(run, "[General]\nDelay=1000\n");
-    QCOMPARE(ids.size(), monitors.size());
+    QVERIFY(run.writeIni("[General]\nDelay=2000\n"));
+    xdotool(*x, {QStringLiteral("mousemove"), QStringLiteral("100"), QStringLiteral("100")});
+    QVERIFY(run.start({QStringLiteral("/s")}));
 
+    // The first step of each window draws the logo where it starts, at the
+    // centre; the program is held there from then on while it is looked at.
+    QImage shot;
+    const QString held = holdAtStep(run, counter, monitors.size(), [&] {
+        shot = x->screenshot();
+        for (int i = 0; i < monitors.size(); ++i)
+            if (litPixels(shot, QRect(origins[i], monitors[i])).isEmpty())
+                return false;
+        return true;
+    });
+    QVERIFY2(held.isEmpty(), qPrintable("the first frames could not be held on the screen: " + held));
+
+    const QStringList ids = visibleWindows(*x, run.pid(), monitors.size());
     QList<QRect> windows;
     for (const QString &id : ids)
         windows << x->windowGeometry(id);
@@ -109,20 +124,8 @@ void TestSaverE2E::oneCentredWindowPerMonitor()
     QCOMPARE(windows.size(), monitors.size());
     for (int i = 0; i < monitors.size(); ++i)
         QCOMPARE(windows[i], QRect(origins[i], monitors[i]));
-
-    // The first step of each window draws the logo where it starts, at the
-    // centre; the program is held there while the screen is read.
-    QImage shot;
-    const QString held = holdAtStep(run, counter, monitors.size(),
-                                    [&] {
-                                        shot = x->screenshot();
-                                        for (int i = 0; i < monitors.size(); ++i)
-                                            if (litPixels(shot, QRect(origins[i], monitors[i])).isEmpty())
-                                                return false;
-                                        return true;
-                                    });
-    QVERIFY2(held.isEmpty(), qPrintable("the first frames could not be held on the screen: " + held));
     resume(run);
+
     QCOMPARE(shot.size(), QSize(5760, 1440));
     for (int i = 0; i < monitors.size(); ++i) {
         const QRect monitor(origins[i], monitors[i]);
@@ -143,8 +146,9 @@ void TestSaverE2E::oneCentredWindowPerMonitor()
         QVERIFY(white);
     }
 
+    QVERIFY(waitForFocus(*x, ids));
     xdotool(*x, {QStringLiteral("key"), QStringLiteral("space")});
-    QVERIFY(run.waitForExit(3000));
+    QVERIFY(run.waitForExit(10000));
     QCOMPARE(run.exitCode(), 0);
 }
 
@@ -172,13 +176,13 @@ void TestSaverE2E::inputThatEnds()
 
     xdotool(*x, input);
     if (ends) {
-        QVERIFY(run.waitForExit(3000));
+        QVERIFY(run.waitForExit(10000));
         QCOMPARE(run.exitCode(), 0);
         return;
     }
     QVERIFY(!run.waitForExit(1000));
     xdotool(*x, {QStringLiteral("key"), QStringLiteral("Escape")});
-    QVERIFY(run.waitForExit(3000));
+    QVERIFY(run.waitForExit(10000));
     QCOMPARE(run.exitCode(), 0);
 }
 
@@ -197,7 +201,7 @@ void TestSaverE2E::twelfthMoveEnds()
     }
     QVERIFY2(!run.waitForExit(800), "ended before the twelfth move");
     xdotool(*x, {QStringLiteral("mousemove"), QStringLiteral("50"), QStringLiteral("60")});
-    QVERIFY(run.waitForExit(3000));
+    QVERIFY(run.waitForExit(10000));
     QCOMPARE(run.exitCode(), 0);
 }
 

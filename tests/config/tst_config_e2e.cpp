@@ -210,13 +210,14 @@ void TestConfigE2E::showsFlagsAndPanel()
     QVERIFY(counter.isValid());
     counter.attach(run);
     QVERIFY(run.isValid());
-    QVERIFY(run.writeIni("[General]\nDelay=1000\n"));
+    const int interval = 1000;
+    QVERIFY(run.writeIni("[General]\nDelay=" + QByteArray::number(interval) + "\n"));
     QVERIFY(run.start({}));
     // The first frame step shows the logo where it starts, at the centre,
     // under the panel; the program is held there from then on while it is
     // looked at.
     QImage shot;
-    const QString held = holdAtStep(run, counter, 1, [&] {
+    const QString held = holdAtStep(run, counter, 1, interval, [&] {
         const QStringList ids = x->visibleWindows(run.pid());
         shot = ids.isEmpty() ? QImage() : x->screenshot(ids.first().toUInt());
         const QRect preview = shot.isNull() ? QRect() : previewIn(shot);

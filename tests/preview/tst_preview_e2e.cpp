@@ -119,13 +119,14 @@ void TestPreviewE2E::placedAndDrawnInHost()
     StepCounter counter;
     QVERIFY(counter.isValid());
     counter.attach(run);
-    QVERIFY(run.writeIni("[General]\nDelay=1000\n"));
+    const int interval = 1000;
+    QVERIFY(run.writeIni("[General]\nDelay=" + QByteArray::number(interval) + "\n"));
     QVERIFY(run.start(QStringList{word, number(hostId)} + more));
 
     // The first step draws the logo where it starts; the program is held
     // there from then on while it is looked at.
     QImage shot;
-    const QString held = holdAtStep(run, counter, 1, [&] {
+    const QString held = holdAtStep(run, counter, 1, interval, [&] {
         shot = x->screenshot().copy(host);
         return !litPixels(shot).isEmpty();
     });

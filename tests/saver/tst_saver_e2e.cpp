@@ -100,14 +100,16 @@ void TestSaverE2E::oneCentredWindowPerMonitor()
     StepCounter counter;
     QVERIFY(counter.isValid());
     counter.attach(run);
-    QVERIFY(run.writeIni("[General]\nDelay=2000\n"));
+    // Room for three large first frames to come out on a loaded machine.
+    const int interval = 3000;
+    QVERIFY(run.writeIni("[General]\nDelay=" + QByteArray::number(interval) + "\n"));
     xdotool(*x, {QStringLiteral("mousemove"), QStringLiteral("100"), QStringLiteral("100")});
     QVERIFY(run.start({QStringLiteral("/s")}));
 
     // The first step of each window draws the logo where it starts, at the
     // centre; the program is held there from then on while it is looked at.
     QImage shot;
-    const QString held = holdAtStep(run, counter, monitors.size(), [&] {
+    const QString held = holdAtStep(run, counter, monitors.size(), interval, [&] {
         shot = x->screenshot();
         for (int i = 0; i < monitors.size(); ++i)
             if (litPixels(shot, QRect(origins[i], monitors[i])).isEmpty())

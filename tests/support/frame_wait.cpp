@@ -125,8 +125,8 @@ bool waitForIdle(KalvoRun &run, int quietMs, int timeoutMs)
     return false;
 }
 
-QString holdAtStep(KalvoRun &run, const StepCounter &counter, quint64 step, const std::function<bool()> &shown,
-                   int timeoutMs)
+QString holdAtStep(KalvoRun &run, const StepCounter &counter, quint64 step, int intervalMs,
+                   const std::function<bool()> &shown, int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
     while (counter.count() < step) {
@@ -138,8 +138,9 @@ QString holdAtStep(KalvoRun &run, const StepCounter &counter, quint64 step, cons
     }
     // The step's frame is painted and sent right after the step; once the
     // program has nothing left to do, it is out, and the program is stopped
-    // before its next step.
-    const bool idle = waitForIdle(run, 30, 500);
+    // before its next step. (A loaded machine may take a good part of the
+    // interval for that.)
+    const bool idle = waitForIdle(run, 30, intervalMs * 3 / 4);
     if (!stop(run))
         return QStringLiteral("the program could not be stopped");
     const quint64 reached = counter.count();

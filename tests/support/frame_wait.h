@@ -37,13 +37,13 @@ bool waitForIdle(KalvoRun &run, int quietMs = 100, int timeoutMs = 20000);
 
 // Waits for the program's frame step number `step`, and stops the program
 // (SIGSTOP) once it has shown that step's frame and waits for the next one,
-// when its interval leaves time for that (a second does). An empty string,
-// with the program stopped, when `shown`, asked while it stands still, finds
-// the step's frame on the screen; otherwise, with the program running, what
-// went wrong: it did not get there in time, ended, had gone past that step or
-// did not show its frame.
-QString holdAtStep(KalvoRun &run, const StepCounter &counter, quint64 step, const std::function<bool()> &shown,
-                   int timeoutMs = 20000);
+// which comes `intervalMs` after it (a second or more leaves time enough). An
+// empty string, with the program stopped, when `shown`, asked while it stands
+// still, finds the step's frame on the screen; otherwise, with the program
+// running, what went wrong: it did not get there in time, ended, had gone
+// past that step or did not show its frame.
+QString holdAtStep(KalvoRun &run, const StepCounter &counter, quint64 step, int intervalMs,
+                   const std::function<bool()> &shown, int timeoutMs = 20000);
 
 // Lets a program stopped by holdAtStep run on.
 void resume(KalvoRun &run);

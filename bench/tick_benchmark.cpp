@@ -1,11 +1,13 @@
 // What one tick of the full-screen saver costs, against memset of as many
 // bytes on the same machine in the same run:
-//   step  - the animation step into the frame (QtLumo::stepFrame)
-//   paint - the widget's own paint handler, copying the whole frame onto an
-//           image in the format Qt's X11 backing store uses (rendered the way
-//           a repaint is, erasing the background first only where the widget
-//           asks for it)
-//   tick  - both, one after the other
+//   step   - the animation step into the frame (QtLumo::stepFrame) and the
+//            repaint request that follows it
+//   region - the paint of what that tick asks to repaint (the squares the logo
+//            left and entered), onto an image in the format Qt's X11 backing
+//            store uses, rendered the way a repaint is
+//   tick   - both, one after the other: the tick as the saver runs it
+//   whole  - for comparison, the paint of the whole frame, which is what
+//            every tick asked for before it asked for what changed
 // The frame is as large as the primary screen, so the logo is drawn at the
 // size the saver draws it on that screen; run it on an X server whose screen
 // has the size to measure (bench/tick_benchmark.sh does that for each size).
@@ -51,6 +53,21 @@ QRect primaryScreen()
     QT_WARNING_POP
 }
 
+// The saver's animation, with the tick's repaint request in reach.
+class Saver : public QtLumo
+{
+public:
+    using QtWidget::takeRepaintRegion;
+};
+
+// Paints the part of the widget that a repaint of `region` paints, at the
+// same place on the surface.
+void paint(QWidget &w, QImage &surface, const QRegion &region)
+{
+    // render() puts the region's top-left corner at the offset given.
+    w.render(&surface, region.boundingRect().topLeft(), region, QWidget::DrawWindowBackground);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -64,7 +81,7 @@ int main(int argc, char **argv)
 
     // The saver's window covers the primary screen: a frame of that size.
     const QSize size = primaryScreen().size();
-    QtLumo saver;
+    Saver saver;
     saver.resize(size);
     QResizeEvent resize(size, size);
     QCoreApplication::sendEvent(&saver, &resize);
@@ -83,7 +100,7 @@ int main(int argc, char **argv)
     std::vector<unsigned char> block(bytes);
 
     const int warmUp = std::max(10, iterations / 10);
-    std::vector<double> memsetUs, stepUs, paintUs, tickUs;
+    std::vector<double> memsetUs, stepUs, regionUs, tickUs, wholeUs;
     for (int i = 0; i < warmUp + iterations; ++i) {
         const Clock::time_point t0 = Clock::now();
         std::memset(block.data(), i & 0xFF, bytes);
@@ -92,18 +109,41 @@ int main(int argc, char **argv)
         if (i >= warmUp)
             memsetUs.push_back(elapsedUs(t0, t1));
     }
+    saver.stepFrame();
+    paint(saver, backingStore, saver.takeRepaintRegion());
+    double pixels = 0;
     for (int i = 0; i < warmUp + iterations; ++i) {
         const Clock::time_point t0 = Clock::now();
         saver.stepFrame();
+        const QRegion region = saver.takeRepaintRegion();
         const Clock::time_point t1 = Clock::now();
-        saver.render(&backingStore, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        paint(saver, backingStore, region);
         touched(backingStore.bits());
         const Clock::time_point t2 = Clock::now();
         if (i >= warmUp) {
             stepUs.push_back(elapsedUs(t0, t1));
-            paintUs.push_back(elapsedUs(t1, t2));
+            regionUs.push_back(elapsedUs(t1, t2));
             tickUs.push_back(elapsedUs(t0, t2));
+            for (const QRect &r : region)
+                pixels += double(r.width()) * r.height();
         }
+    }
+    // Painting only what each tick asked for has kept the surface equal to
+    // the frame: anything missed would show here.
+    QImage whole(size, backingStore.format());
+    whole.fill(Qt::black);
+    paint(saver, whole, QRegion(saver.rect()));
+    if (whole != backingStore) {
+        std::fprintf(stderr, "the regions painted left the surface unlike the frame\n");
+        return 1;
+    }
+    for (int i = 0; i < warmUp + iterations; ++i) {
+        const Clock::time_point t0 = Clock::now();
+        paint(saver, whole, QRegion(saver.rect()));
+        touched(whole.bits());
+        const Clock::time_point t1 = Clock::now();
+        if (i >= warmUp)
+            wholeUs.push_back(elapsedUs(t0, t1));
     }
 
     const double m = median(memsetUs);
@@ -111,9 +151,12 @@ int main(int argc, char **argv)
     std::printf("frame %dx%d, logo %d px, %zu bytes, %d iterations, medians:\n", size.width(),
                 size.height(), logo, bytes, iterations);
     std::printf("  memset %9.1f us\n", m);
-    std::printf("  step   %9.1f us  (%.2f x memset)\n", median(stepUs), median(stepUs) / m);
-    std::printf("  paint  %9.1f us  (%.2f x memset)\n", median(paintUs), median(paintUs) / m);
+    std::printf("  step   %9.1f us  (%.3f x memset)\n", median(stepUs), median(stepUs) / m);
+    std::printf("  region %9.1f us  (%.3f x memset), %.0f pixels a tick on average\n",
+                median(regionUs), median(regionUs) / m, pixels / iterations);
     std::printf("  tick   %9.1f us\n", t);
-    std::printf("  tick / memset = %.2f\n", t / m);
+    std::printf("  tick / memset = %.3f\n", t / m);
+    std::printf("  whole  %9.1f us  (%.2f x memset), the paint of the whole frame\n",
+                median(wholeUs), median(wholeUs) / m);
     return 0;
 }

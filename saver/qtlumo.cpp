@@ -116,29 +116,46 @@ void QtLumo::resizeEvent(QResizeEvent *event)
 void QtLumo::stepFrame()
 {
     QImage *frame = frameImage();
-    if (frameUntouchedSinceMarked()) {
-        // Nothing has written to the frame since the last step left it black
-        // but for the logo: blackening the logo's square blackens the frame.
-        const QRgb black = QColor(Qt::black).rgba();
-        for (int y = drawnLogo.top(); y <= drawnLogo.bottom(); ++y) {
-            auto *line = reinterpret_cast<QRgb *>(frame->scanLine(y));
-            std::fill(line + drawnLogo.left(), line + drawnLogo.right() + 1, black);
-        }
-    } else {
-        frame->fill(Qt::black);
-    }
-
     const QRect rect = logoRect();
     const int left = rect.left();
     const int top = rect.top();
+    const QRect entered = rect & frame->rect();
+
+    QRect changed;
+    if (frameUntouchedSinceMarked()) {
+        // Nothing has written to the frame since the last step left it black
+        // but for the logo: blackening the logo's square blackens the frame.
+        // An opaque logo covers every pixel of the square it is drawn in, so
+        // only the part of the old square outside the new one needs it.
+        const QRegion stale = opaqueLogo.isNull() ? QRegion(drawnLogo) : QRegion(drawnLogo) - entered;
+        const QRgb black = QColor(Qt::black).rgba();
+        uchar *const bits = frame->bits();
+        const qsizetype bytesPerLine = frame->bytesPerLine();
+        for (const QRect &r : stale)
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                auto *line = reinterpret_cast<QRgb *>(bits + y * bytesPerLine);
+                std::fill(line + r.left(), line + r.right() + 1, black);
+            }
+        changed = drawnLogo;
+    } else {
+        frame->fill(Qt::black);
+        changed = frame->rect();
+    }
+
     {
         QPainter painter(frame);
         const QImage &logo = opaqueLogo.isNull() ? *pLogo : opaqueLogo;
         painter.drawImage(QRectF(rect), logo, QRectF(0, 0, pLogo->width(), pLogo->height()));
     }
-    drawnLogo = rect & frame->rect();
+    drawnLogo = entered;
+    // The square the logo left and the square it entered: nothing else in the
+    // frame is different from what the previous step left. Taken as the one
+    // rectangle around both, which adds only two corners as small as the
+    // step is long, and repaints and flushes in one piece where the two
+    // squares would make three.
+    changed |= drawnLogo;
     // Filled opaque, and drawing over an opaque pixel never makes it less so.
-    markFrameOpaque();
+    markFrameOpaque(changed);
 
     if (left > 0 && left + iLogoSize < iFrameWidth) {
         iX += iVx;

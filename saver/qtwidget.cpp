@@ -41,9 +41,10 @@ QSize QtWidget::minimumSizeHint() const
     return QSize(4 * dpiX, (25 * dpiY) / 10);
 }
 
-void QtWidget::markFrameOpaque()
+void QtWidget::markFrameOpaque(const QRegion &_changed)
 {
     iOpaqueFrameKey = pFrame->cacheKey();
+    changedSinceRequest += _changed;
 }
 
 bool QtWidget::frameUntouchedSinceMarked() const
@@ -83,8 +84,21 @@ void QtWidget::resizeEvent(QResizeEvent *)
     }
 }
 
+QRegion QtWidget::takeRepaintRegion()
+{
+    // The screen holds the frame as it was at the last paint, but for what
+    // was requested since. When only the steps have written to the frame,
+    // what they changed is all that differs: a listener's or a caller's
+    // drawing, a resize, or a frame never marked count as a change anywhere.
+    // Requests for a widget that is hidden or has updates off are dropped,
+    // but the toolkit repaints it whole when it shows or updates again.
+    const QRegion region = frameUntouchedSinceMarked() ? changedSinceRequest : QRegion(rect());
+    changedSinceRequest = QRegion();
+    return region;
+}
+
 void QtWidget::slotTimer()
 {
     stepFrame();
-    update();
+    update(takeRepaintRegion());
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 
 class QTimer;
@@ -37,13 +38,20 @@ signals:
     void drawEvent(QImage *_pImage);
 
 protected:
-    // A subclass calls this right after it has drawn a frame in which every
-    // pixel is opaque. The promise lapses as soon as anything writes to the
-    // frame again: QImage gives an image a new cache key on every access that
-    // may write (painter, fill, scanLine, bits, setPixel...).
-    void markFrameOpaque();
+    // A subclass calls this right after its step has drawn a frame in which
+    // every pixel is opaque, with the part of the frame that the step changed
+    // (all of it when the step redrew everything). The promise lapses as soon
+    // as anything writes to the frame again: QImage gives an image a new cache
+    // key on every access that may write (painter, fill, scanLine, bits,
+    // setPixel...).
+    void markFrameOpaque(const QRegion &_changed);
     // True while the frame is exactly as it was when last marked opaque.
     bool frameUntouchedSinceMarked() const;
+    // What a tick asks the toolkit to repaint once the step is done: only what
+    // the steps changed since the last request when nothing but them has
+    // written to the frame since then, the whole widget otherwise. Starts
+    // the count of changes afresh.
+    QRegion takeRepaintRegion();
 
     void paintEvent(QPaintEvent *event) override;
     // Reads the widget's own size, never the event, which may be null.
@@ -56,4 +64,6 @@ private:
     QImage *pFrame;
     QTimer *pTimer;
     qint64 iOpaqueFrameKey;
+    // What the steps changed since the last repaint request.
+    QRegion changedSinceRequest;
 };

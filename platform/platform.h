@@ -41,8 +41,9 @@ struct ClientRect
 void setParentWindow(WindowHandle child, WindowHandle host);
 
 // Reads the host's client rectangle into `rect`. False, with `rect` left all
-// zero, when `host` names no window, or names the whole screen (the X root
-// window) rather than a host's window.
+// zero, when `host` names no window that can hold the preview: no window at
+// all, the whole screen (the X root window), or one that the preview cannot
+// be moved into (on X, an input-only window or one on another screen).
 bool hostClientRect(WindowHandle host, ClientRect &rect);
 
 // What a native message that reaches a window means to the preview.

@@ -87,9 +87,16 @@ bool hostClientRect(WindowHandle host, ClientRect &rect)
     error = nullptr;
     xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(connection, geometryCookie, &error);
     std::free(error);
-    // The root window is a window, but no host: a preview made its child
-    // would cover the whole screen, and no key or click ends a preview.
-    const bool ok = attributes && geometry && geometry->root != window;
+    // Only a window that can hold ours is a host; anything else would make
+    // the move into it fail (an error the toolkit prints) and leave the
+    // preview on the screen as a stray window that nothing ends. The root
+    // window could hold it, but a preview made its child would cover the
+    // whole screen, and no key or click ends a preview. An input-only window
+    // holds no window that draws, and a window on another screen none of
+    // ours, which lives on the toolkit's screen.
+    const bool ok = attributes && geometry && geometry->root != window
+                    && attributes->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT
+                    && geometry->root == QX11Info::appRootWindow();
     if (ok) {
         // The inside of an X window, without its border, is its client area.
         rect.right = geometry->width;

@@ -1,9 +1,14 @@
 // The configuration dialog on a real X server with real input: it opens for
-// every mode word but the saver's and the preview's, shows the flags and the
-// about panel over the black preview, and every way out ends the program
-// with exit code 0, OK after writing Kalvo.ini and the others without.
+// every mode word but the saver's and the preview's, under the application's
+// name, shows the flags and the about panel over the black preview, and every
+// way out ends the program with exit code 0. OK writes Kalvo.ini beside the
+// executable, wherever the program was started from, and changes nothing
+// else there; every other way out changes nothing at all.
 #include "dialog_buttons.h"
+#include "dir_snapshot.h"
+#include "frame_wait.h"
 #include "kalvo_run.h"
+#include "step_counter.h"
 #include "xserver.h"
 
 #include <QDir>
@@ -29,6 +34,19 @@ QString dialogWindow(const XServer &x, qint64 pid)
     return QString();
 }
 
+// Waits until the dialog has been laid out and painted: its window shows the
+// black preview.
+bool waitForPainted(const XServer &x, const QString &window)
+{
+    for (int i = 0; i < 200; ++i) {
+        const QImage shot = x.screenshot(window.toUInt());
+        if (!shot.isNull() && previewIn(shot).width() > shot.width() / 2)
+            return true;
+        QThread::msleep(20);
+    }
+    return false;
+}
+
 bool isWhite(QRgb p)
 {
     return (p & 0xFFFFFF) == 0xFFFFFF;
@@ -38,6 +56,44 @@ bool isWhite(QRgb p)
 bool isColoured(QRgb p)
 {
     return qMax(qRed(p), qMax(qGreen(p), qBlue(p))) - qMin(qRed(p), qMin(qGreen(p), qBlue(p))) > 80;
+}
+
+// What a person keeps in Kalvo.ini: comments, blanks, other keys and
+// sections, Windows line ends. Any rewrite by the toolkit would change it.
+const QByteArray mixedIni("; Kalvo, the screensaver\r\n\r\n[General]\r\n  Delay = 250   ; a quarter second\r\n"
+                          "Colour=red\r\n\r\n[Other]\r\nkey=value\r\n");
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+// Other things a user may keep beside the program.
+bool addNeighbours(const QString &dir)
+{
+    return writeFile(dir + QStringLiteral("/notes.txt"), "Kalvo settings: see Kalvo.ini\n")
+           && QDir(dir).mkdir(QStringLiteral("old")) && writeFile(dir + QStringLiteral("/old/Kalvo.ini"), "Delay=5\n");
+}
+
+// A directory's snapshot without the lines that OK may change: the
+// directory's own (an entry came and went) and Kalvo.ini's.
+QStringList withoutIni(const QStringList &snapshot)
+{
+    QStringList rest;
+    for (const QString &line : snapshot)
+        if (!line.startsWith(QLatin1String(". ")) && !line.startsWith(QLatin1String("Kalvo.ini ")))
+            rest << line;
+    return rest;
+}
+
+// The directory's own line: its type and permission bits.
+QString directoryKind(const QStringList &snapshot)
+{
+    for (const QString &line : snapshot)
+        if (line.startsWith(QLatin1String(". ")))
+            return line.section(QLatin1Char(' '), 0, 2);
+    return QString();
 }
 
 } // namespace
@@ -51,10 +107,8 @@ private slots:
     void opens_data();
     void opens();
     void showsFlagsAndPanel();
-    void okWrites_data();
-    void okWrites();
-    void otherWaysOutWriteNothing_data();
-    void otherWaysOutWriteNothing();
+    void waysOut_data();
+    void waysOut();
     void readOnlyDirectory();
 
 private:
@@ -101,7 +155,8 @@ bool TestConfigE2E::startDialog(KalvoRun &run, const QStringList &arguments, con
     windowGeometry = x->windowGeometry(window);
     const QPoint centre = windowGeometry.center();
     // Shown and laid out before anything is sent to it.
-    QThread::msleep(300);
+    if (!waitForPainted(*x, window))
+        return false;
     return x->run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(centre.x()),
                                               QString::number(centre.y())}) == 0;
 }
@@ -136,6 +191,11 @@ void TestConfigE2E::opens()
     QCOMPARE(x->run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_STATE")}, &state),
              0);
     QVERIFY2(!state.contains("MODAL"), state.constData());
+    // A dialog without a title of its own goes by the application's name.
+    QByteArray title;
+    QCOMPARE(x->run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_NAME")}, &title),
+             0);
+    QCOMPARE(title.trimmed(), QByteArray("_NET_WM_NAME(UTF8_STRING) = \"Kalvo Qt\""));
 
     xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
     QVERIFY(run.waitForExit(5000));
@@ -146,12 +206,28 @@ void TestConfigE2E::opens()
 void TestConfigE2E::showsFlagsAndPanel()
 {
     KalvoRun run(x.get());
-    // One frame step at 1.5 s, the next at 3 s: between them the frame shows
-    // the logo where it starts, at the centre, under the panel.
-    QVERIFY(startDialog(run, {}, "[General]\nDelay=1500\n"));
-    QThread::msleep(1900);
-    const QImage shot = x->screenshot(window.toUInt());
-    QVERIFY(run.isRunning());
+    StepCounter counter;
+    QVERIFY(counter.isValid());
+    counter.attach(run);
+    QVERIFY(run.isValid());
+    const int interval = 1000;
+    QVERIFY(run.writeIni("[General]\nDelay=" + QByteArray::number(interval) + "\n"));
+    QVERIFY(run.start({}));
+    // The first frame step shows the logo where it starts, at the centre,
+    // under the panel; the program is held there from then on while it is
+    // looked at.
+    QImage shot;
+    const QString held = holdAtStep(run, counter, 1, interval, [&] {
+        const QStringList ids = x->visibleWindows(run.pid());
+        shot = ids.isEmpty() ? QImage() : x->screenshot(ids.first().toUInt());
+        const QRect preview = shot.isNull() ? QRect() : previewIn(shot);
+        return !preview.isEmpty() && qRed(shot.pixel(preview.center())) == 255;
+    });
+    QVERIFY2(held.isEmpty(), qPrintable("the first frame could not be held on the screen: " + held));
+    window = dialogWindow(*x, run.pid());
+    QVERIFY(!window.isEmpty());
+    windowGeometry = x->windowGeometry(window);
+    resume(run);
     QCOMPARE(shot.size(), windowGeometry.size());
 
     const QRect preview = previewIn(shot);
@@ -206,73 +282,72 @@ void TestConfigE2E::showsFlagsAndPanel()
     QVERIFY2(qRed(middle) == 255 && qGreen(middle) == qBlue(middle),
              qPrintable(QString::number(middle, 16)));
 
+    // The pointer over it gives it the keyboard.
+    xdotool({QStringLiteral("mousemove"), QString::number(windowGeometry.center().x()),
+             QString::number(windowGeometry.center().y())});
     xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
     QVERIFY(run.waitForExit(5000));
     QCOMPARE(run.exitCode(), 0);
 }
 
-void TestConfigE2E::okWrites_data()
+void TestConfigE2E::waysOut_data()
 {
     QTest::addColumn<QString>("way");
+    // Kalvo.ini before, a null array for none, and after.
     QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<QByteArray>("written");
-    QTest::newRow("Enter") << "Enter" << QByteArray() << QByteArray("[General]\nDelay=20\n");
-    QTest::newRow("click on OK") << "click" << QByteArray() << QByteArray("[General]\nDelay=20\n");
-    // Shown at 100 on the slider, written back as stored.
-    QTest::newRow("Enter, 250 stored") << "Enter" << QByteArray("Delay=250\n") << QByteArray("[General]\nDelay=250\n");
-    QTest::newRow("click on OK, 250 stored")
-        << "click" << QByteArray("Delay=250\n") << QByteArray("[General]\nDelay=250\n");
+    // Started from another directory, which holds a Kalvo.ini of its own.
+    QTest::addColumn<bool>("elsewhere");
+
+    for (const char *way : {"Escape", "click on Cancel", "close request"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, no Kalvo.ini").arg(QLatin1String(way))))
+            << QString::fromLatin1(way) << QByteArray() << QByteArray() << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, Kalvo.ini of mixed content").arg(QLatin1String(way))))
+            << QString::fromLatin1(way) << mixedIni << mixedIni << false;
+    }
+    // OK writes the toolkit's own format: the comments, blanks and line ends
+    // go, every key stays, Delay among them as stored (the slider shows 250
+    // at its end, 100).
+    const QByteArray rewritten("[General]\nColour=red\nDelay=250\n\n[Other]\nkey=value\n");
+    for (const char *way : {"Enter", "click on OK"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, no Kalvo.ini").arg(QLatin1String(way))))
+            << QString::fromLatin1(way) << QByteArray() << QByteArray("[General]\nDelay=20\n") << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, Kalvo.ini of mixed content").arg(QLatin1String(way))))
+            << QString::fromLatin1(way) << mixedIni << rewritten << false;
+    }
+    QTest::newRow("Enter, started from another directory") << "Enter" << mixedIni << rewritten << true;
 }
 
-void TestConfigE2E::okWrites()
+void TestConfigE2E::waysOut()
 {
     QFETCH(QString, way);
     QFETCH(QByteArray, stored);
     QFETCH(QByteArray, written);
-    KalvoRun run(x.get());
-    QVERIFY(startDialog(run, {QStringLiteral("/c")}, stored));
+    QFETCH(bool, elsewhere);
 
-    if (way == "Enter") {
-        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-    } else {
-        const QPoint ok = buttonOnScreen(isOkIcon);
-        QVERIFY(!ok.isNull());
-        xdotool({QStringLiteral("mousemove"), QString::number(ok.x()), QString::number(ok.y())});
-        xdotool({QStringLiteral("click"), QStringLiteral("1")});
+    KalvoRun run(x.get());
+    QVERIFY(run.isValid());
+    QVERIFY(addNeighbours(run.directory()));
+    QTemporaryDir other;
+    QVERIFY(other.isValid());
+    if (elsewhere) {
+        QVERIFY(writeFile(other.filePath(QStringLiteral("Kalvo.ini")), "[General]\nDelay=7\n"));
+        run.setLauncher({QStringLiteral("/usr/bin/env"), QStringLiteral("--chdir=") + other.path()});
     }
-    QVERIFY(run.waitForExit(5000));
-    QCOMPARE(run.exitCode(), 0);
-    QCOMPARE(run.readIni(), written);
-    QCOMPARE(run.files(), (QStringList{"Kalvo", "Kalvo.ini"}));
-    QCOMPARE(run.standardError(), QByteArray());
-}
+    if (!stored.isNull())
+        QVERIFY(run.writeIni(stored));
+    const QStringList otherBefore = snapshotDirectory(other.path());
+    const QStringList before = snapshotDirectory(run.directory());
+    QVERIFY(startDialog(run, {}));
 
-void TestConfigE2E::otherWaysOutWriteNothing_data()
-{
-    QTest::addColumn<QString>("way");
-    QTest::addColumn<QByteArray>("stored");
-    QTest::newRow("Escape") << "Escape" << QByteArray();
-    QTest::newRow("click on Cancel") << "Cancel" << QByteArray();
-    QTest::newRow("close request") << "close" << QByteArray();
-    // A file the toolkit would rewrite differently, so any write would show.
-    QTest::newRow("Escape, file kept") << "Escape" << QByteArray("Delay=250\n; mine\n");
-    QTest::newRow("click on Cancel, file kept") << "Cancel" << QByteArray("Delay=250\n; mine\n");
-    QTest::newRow("close request, file kept") << "close" << QByteArray("Delay=250\n; mine\n");
-}
-
-void TestConfigE2E::otherWaysOutWriteNothing()
-{
-    QFETCH(QString, way);
-    QFETCH(QByteArray, stored);
-    KalvoRun run(x.get());
-    QVERIFY(startDialog(run, {}, stored));
-
-    if (way == "Escape") {
+    if (way == QLatin1String("Escape")) {
         xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
-    } else if (way == "Cancel") {
-        const QPoint cancel = buttonOnScreen(isCancelIcon);
-        QVERIFY(!cancel.isNull());
-        xdotool({QStringLiteral("mousemove"), QString::number(cancel.x()), QString::number(cancel.y())});
+    } else if (way == QLatin1String("Enter")) {
+        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    } else if (way.startsWith(QLatin1String("click"))) {
+        const QPoint button = buttonOnScreen(way.endsWith(QLatin1String("OK")) ? isOkIcon : isCancelIcon);
+        QVERIFY(!button.isNull());
+        xdotool({QStringLiteral("mousemove"), QString::number(button.x()), QString::number(button.y())});
         xdotool({QStringLiteral("click"), QStringLiteral("1")});
     } else {
         // What a window manager sends when its close button is pressed.
@@ -288,12 +363,23 @@ void TestConfigE2E::otherWaysOutWriteNothing()
             "d.flush()\n");
         QCOMPARE(x->run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, window}), 0);
     }
-    QVERIFY(run.waitForExit(5000));
+    QVERIFY2(run.waitForExit(5000), "still running");
     QCOMPARE(run.exitCode(), 0);
-    QCOMPARE(run.readIni(), stored);
-    const QStringList files = stored.isNull() ? QStringList{"Kalvo"} : QStringList{"Kalvo", "Kalvo.ini"};
-    QCOMPARE(run.files(), files);
     QCOMPARE(run.standardError(), QByteArray());
+
+    QCOMPARE(run.readIni(), written);
+    const QStringList after = snapshotDirectory(run.directory());
+    if (written == stored) {
+        QCOMPARE(after, before);
+    } else {
+        // OK replaces Kalvo.ini, so the directory itself shows a change (an
+        // entry came and went), but every other entry is exactly as it was
+        // and nothing is left behind: no lock file, no draft.
+        QCOMPARE(withoutIni(after), withoutIni(before));
+        QCOMPARE(directoryKind(after), directoryKind(before));
+    }
+    // The working directory is not where the settings live.
+    QCOMPARE(snapshotDirectory(other.path()), otherBefore);
 }
 
 // OK in a directory the program cannot write to: the dialog closes, the
@@ -324,7 +410,7 @@ void TestConfigE2E::readOnlyDirectory()
     window = dialogWindow(*x, program.processId());
     QVERIFY(!window.isEmpty());
     const QPoint centre = x->windowGeometry(window).center();
-    QThread::msleep(300);
+    QVERIFY(waitForPainted(*x, window));
     xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y())});
     xdotool({QStringLiteral("key"), QStringLiteral("Return")});
 

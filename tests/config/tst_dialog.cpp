@@ -122,6 +122,8 @@ void TestDialog::layout()
     QVERIFY(dialog.isWindow());
     QVERIFY(!dialog.parentWidget());
     QCOMPARE(dialog.windowType(), Qt::Dialog);
+    // No window flags of its own: exactly those of any dialog.
+    QCOMPARE(dialog.windowFlags(), QDialog().windowFlags());
     QVERIFY(dialog.windowTitle().isEmpty());
 
     auto *grid = qobject_cast<QGridLayout *>(dialog.layout());

@@ -3,6 +3,11 @@
 # or a window manager would. One command per line on stdin, one answer line
 # on stdout:
 #   create X Y W H      -> the new mapped window's id
+#   create-input-only X Y W H
+#                       -> the same for a window that takes input and shows
+#                          nothing
+#   create-on-screen N X Y W H
+#                       -> the same on the root window of screen N
 #   destroy ID          -> "ok" once the server has destroyed it
 #   protocol ID NAME    -> "ok": a WM_PROTOCOLS client message carrying the
 #                          atom NAME (WM_DELETE_WINDOW, WM_TAKE_FOCUS...) sent
@@ -38,10 +43,21 @@ for line in sys.stdin:
     if not words:
         continue
     command = words[0]
-    if command == 'create':
+    if command in ('create', 'create-on-screen'):
+        on = screen
+        if command == 'create-on-screen':
+            on = d.screen(int(words[1]))
+            words = words[1:]
         x, y, w, h = (int(v) for v in words[1:5])
-        window = root.create_window(x, y, w, h, 0, screen.root_depth, X.InputOutput, X.CopyFromParent,
-                                    background_pixel=screen.white_pixel, override_redirect=True)
+        window = on.root.create_window(x, y, w, h, 0, on.root_depth, X.InputOutput, X.CopyFromParent,
+                                       background_pixel=on.white_pixel, override_redirect=True)
+        own.add(window.id)
+        window.map()
+        d.sync()
+        answer = str(window.id)
+    elif command == 'create-input-only':
+        x, y, w, h = (int(v) for v in words[1:5])
+        window = root.create_window(x, y, w, h, 0, 0, X.InputOnly, X.CopyFromParent, override_redirect=True)
         own.add(window.id)
         window.map()
         d.sync()

@@ -21,12 +21,37 @@ OtherClient::~OtherClient()
 
 xcb_window_t OtherClient::createWindow(const QRect &geometry, int border, bool map)
 {
+    return create(screen, XCB_WINDOW_CLASS_INPUT_OUTPUT, geometry, border, map);
+}
+
+xcb_window_t OtherClient::createInputOnlyWindow(const QRect &geometry)
+{
+    return create(screen, XCB_WINDOW_CLASS_INPUT_ONLY, geometry, 0, true);
+}
+
+xcb_window_t OtherClient::createWindowOnScreen(int number, const QRect &geometry)
+{
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < number && it.rem > 0; ++i)
+        xcb_screen_next(&it);
+    if (it.rem <= 0)
+        return 0;
+    return create(it.data, XCB_WINDOW_CLASS_INPUT_OUTPUT, geometry, 0, true);
+}
+
+xcb_window_t OtherClient::create(xcb_screen_t *on, uint16_t windowClass, const QRect &geometry, int border,
+                                 bool map)
+{
     const xcb_window_t window = xcb_generate_id(connection);
-    const uint32_t values[] = {screen->white_pixel, 1};
-    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, int16_t(geometry.x()),
+    // An input-only window takes neither a background nor a border.
+    const bool drawn = windowClass == XCB_WINDOW_CLASS_INPUT_OUTPUT;
+    const uint32_t drawnValues[] = {on->white_pixel, 1};
+    const uint32_t inputValues[] = {1};
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, on->root, int16_t(geometry.x()),
                       int16_t(geometry.y()), uint16_t(geometry.width()), uint16_t(geometry.height()),
-                      uint16_t(border), XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
-                      XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+                      uint16_t(border), windowClass, XCB_COPY_FROM_PARENT,
+                      drawn ? XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT : XCB_CW_OVERRIDE_REDIRECT,
+                      drawn ? drawnValues : inputValues);
     if (map)
         xcb_map_window(connection, window);
     sync();

@@ -23,6 +23,11 @@ public:
 
     // A window at `geometry` on the root window, mapped unless told not to.
     xcb_window_t createWindow(const QRect &geometry, int border = 0, bool map = true);
+    // A mapped window that takes input and shows nothing.
+    xcb_window_t createInputOnlyWindow(const QRect &geometry);
+    // A mapped window on the root window of screen `number` (0 is the
+    // connection's own); 0 when the server has no such screen.
+    xcb_window_t createWindowOnScreen(int number, const QRect &geometry);
     xcb_pixmap_t createPixmap();
     void destroyWindow(xcb_window_t window);
     xcb_atom_t atom(const char *name);
@@ -33,6 +38,8 @@ public:
     void sync();
 
 private:
+    xcb_window_t create(xcb_screen_t *on, uint16_t windowClass, const QRect &geometry, int border, bool map);
+
     xcb_connection_t *connection = nullptr;
     xcb_screen_t *screen = nullptr;
 };

@@ -1,12 +1,14 @@
 // The preview on a real X server, inside host windows that the test owns (the
 // test plays the screensaver host): where it lands, what it draws, the input
-// that leaves it running and the three ways it ends.
+// that leaves it running and the ways it ends. (Handles that name no host are
+// among the bad command lines of the reliability tests.)
+#include "frame_wait.h"
 #include "host_children.h"
 #include "host_helper.h"
 #include "kalvo_run.h"
+#include "step_counter.h"
 #include "xserver.h"
 
-#include <QElapsedTimer>
 #include <QThread>
 #include <QtTest>
 
@@ -30,6 +32,16 @@ QString number(quint32 id)
     return QString::number(id);
 }
 
+// Waits until the preview has painted its frame over the host's white: the
+// host's area mostly black.
+bool waitForPainted(const XServer &x, const QRect &host)
+{
+    const QImage shot = screenshotWhen(x, host, [](const QImage &image) {
+        return litPixelCount(image) < image.width() * image.height() / 2;
+    });
+    return !shot.isNull() && litPixelCount(shot) < shot.width() * shot.height() / 2;
+}
+
 } // namespace
 
 class TestPreviewE2E : public QObject
@@ -45,13 +57,14 @@ private slots:
     void hostDestroyedEnds_data();
     void hostDestroyedEnds();
     void closeRequestEnds();
-    void noHostEndsAtOnce_data();
-    void noHostEndsAtOnce();
     void handleJoinedToWordIsNoPreview_data();
     void handleJoinedToWordIsNoPreview();
 
 private:
-    // Destroys the host and expects the preview to end cleanly within a second.
+    // Destroys the host and expects the preview to end cleanly soon after. (A
+    // plain build ends within some 15 ms; the sanitizer build spends a quarter
+    // of a second more on its leak check at exit, and a loaded machine several
+    // times that, so the bound is wide.)
     void destroyHostAndExpectEnd(KalvoRun &run, quint32 host);
 
     std::unique_ptr<XServer> x;
@@ -74,7 +87,7 @@ void TestPreviewE2E::initTestCase()
 void TestPreviewE2E::destroyHostAndExpectEnd(KalvoRun &run, quint32 host)
 {
     QCOMPARE(helper->command(QStringLiteral("destroy %1").arg(host)), QStringLiteral("ok"));
-    QVERIFY2(run.waitForExit(1000), "still running a second after its host was destroyed");
+    QVERIFY2(run.waitForExit(5000), "still running 5 s after its host was destroyed");
     QCOMPARE(run.exitCode(), 0);
     QCOMPARE(run.standardError(), QByteArray());
 }
@@ -103,21 +116,26 @@ void TestPreviewE2E::placedAndDrawnInHost()
 
     KalvoRun run(x.get());
     QVERIFY(run.isValid());
-    // A slow tick keeps the logo where it starts long enough to look.
-    QVERIFY(run.writeIni("[General]\nDelay=3000\n"));
-    QElapsedTimer clock;
-    clock.start();
+    StepCounter counter;
+    QVERIFY(counter.isValid());
+    counter.attach(run);
+    const int interval = 1000;
+    QVERIFY(run.writeIni("[General]\nDelay=" + QByteArray::number(interval) + "\n"));
     QVERIFY(run.start(QStringList{word, number(hostId)} + more));
 
+    // The first step draws the logo where it starts; the program is held
+    // there from then on while it is looked at.
+    QImage shot;
+    const QString held = holdAtStep(run, counter, 1, interval, [&] {
+        shot = x->screenshot().copy(host);
+        return !litPixels(shot).isEmpty();
+    });
+    QVERIFY2(held.isEmpty(), qPrintable("the first frame could not be held on the screen: " + held));
     Child preview;
     QVERIFY(waitForPreview(*x, hostId, preview));
     QCOMPARE(preview.geometry, QRect(QPoint(0, 0), host.size()));
     QCOMPARE(preview.origin, host.topLeft());
-
-    // The first step comes one tick after start and draws the logo in place.
-    QThread::msleep(static_cast<unsigned long>(qMax<qint64>(0, 3600 - clock.elapsed())));
-    const QImage shot = x->screenshot().copy(host);
-    QVERIFY(clock.elapsed() < 5800);
+    resume(run);
     QCOMPARE(shot.size(), host.size());
     QCOMPARE(litPixels(shot), logo);
     QCOMPARE(shot.pixel(0, 0) & 0xFFFFFF, 0u);
@@ -162,7 +180,7 @@ void TestPreviewE2E::inputLeavesItRunning()
     QVERIFY(run.start({QStringLiteral("/p"), number(hostId)}));
     Child preview;
     QVERIFY(waitForPreview(*x, hostId, preview));
-    QThread::msleep(200);
+    QVERIFY(waitForPainted(*x, host));
 
     if (!input.isEmpty())
         QCOMPARE(x->run(QStringLiteral("xdotool"), input), 0);
@@ -222,52 +240,13 @@ void TestPreviewE2E::closeRequestEnds()
     QVERIFY(run.start({QStringLiteral("/p"), number(hostId)}));
     Child preview;
     QVERIFY(waitForPreview(*x, hostId, preview));
-    QThread::msleep(300);
+    QVERIFY(waitForPainted(*x, host));
 
     QCOMPARE(helper->command(QStringLiteral("protocol %1 WM_DELETE_WINDOW").arg(preview.id)), QStringLiteral("ok"));
-    QVERIFY2(run.waitForExit(1000), "still running a second after the close request");
+    QVERIFY2(run.waitForExit(5000), "still running 5 s after the close request");
     QCOMPARE(run.exitCode(), 0);
     QCOMPARE(run.standardError(), QByteArray());
     // The host stays, empty.
-    QList<Child> children;
-    QVERIFY(childrenOf(*x, hostId, children));
-    QCOMPARE(children.size(), 0);
-    QCOMPARE(helper->command(QStringLiteral("destroy %1").arg(hostId)), QStringLiteral("ok"));
-}
-
-void TestPreviewE2E::noHostEndsAtOnce_data()
-{
-    // "%host" stands for a live window's id, "%gone" for one that has been
-    // destroyed: neither of these arguments may find the live one.
-    QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("handle 0") << QStringList{"/p", "0"};
-    QTest::newRow("no such window") << QStringList{"/p", "%gone"};
-    QTest::newRow("no handle") << QStringList{"/p"};
-    QTest::newRow("empty handle") << QStringList{"/p", ""};
-    QTest::newRow("live id with letters after it") << QStringList{"/p", "%hostab"};
-    QTest::newRow("negative") << QStringList{"/p", "-%host"};
-}
-
-void TestPreviewE2E::noHostEndsAtOnce()
-{
-    QFETCH(QStringList, arguments);
-    const quint32 hostId = helper->createWindow(QRect(300, 200, 152, 112));
-    const quint32 goneId = helper->createWindow(QRect(600, 200, 152, 112));
-    QVERIFY(hostId != 0 && goneId != 0);
-    QCOMPARE(helper->command(QStringLiteral("destroy %1").arg(goneId)), QStringLiteral("ok"));
-    arguments.replaceInStrings(QStringLiteral("%host"), number(hostId));
-    arguments.replaceInStrings(QStringLiteral("%gone"), number(goneId));
-    QCOMPARE(helper->command(QStringLiteral("watch")), QStringLiteral("ok"));
-
-    KalvoRun run(x.get());
-    QVERIFY(run.isValid());
-    QVERIFY(run.start(arguments));
-    QVERIFY2(run.waitForExit(1000), "still running a second after start");
-    QCOMPARE(run.exitCode(), 0);
-    QCOMPARE(run.standardError(), QByteArray());
-    QCOMPARE(run.files(), QStringList{"Kalvo"});
-    // No window of its own came up, and none went into the live host.
-    QCOMPARE(helper->command(QStringLiteral("maps")), QStringLiteral("0"));
     QList<Child> children;
     QVERIFY(childrenOf(*x, hostId, children));
     QCOMPARE(children.size(), 0);
@@ -292,7 +271,7 @@ void TestPreviewE2E::handleJoinedToWordIsNoPreview()
     KalvoRun run(x.get());
     QVERIFY(run.isValid());
     QVERIFY(run.start({form.arg(hostId)}));
-    run.waitForExit(1500);
+    QTRY_VERIFY_WITH_TIMEOUT(!x->visibleWindows(run.pid()).isEmpty(), 20000);
     QList<Child> children;
     QVERIFY(childrenOf(*x, hostId, children));
     QCOMPARE(children.size(), 0);

@@ -133,11 +133,11 @@ QByteArray TestPreviewWindow::event(const QString &kind, xcb_window_t window)
 {
     if (kind == QLatin1String("null"))
         return QByteArray();
-    if (kind.startsWith(QLatin1String("DestroyNotify"))) {
+    if (kind == QLatin1String("DestroyNotify")) {
         xcb_destroy_notify_event_t e{};
         e.response_type = XCB_DESTROY_NOTIFY;
         e.event = window;
-        e.window = kind.endsWith(QLatin1String("child")) ? window + 1 : window;
+        e.window = window;
         return bytesOf(e);
     }
     if (kind.startsWith(QLatin1String("WM_"))) {
@@ -149,9 +149,9 @@ QByteArray TestPreviewWindow::event(const QString &kind, xcb_window_t window)
         e.data.data32[0] = host.atom(kind.toLatin1().constData());
         return bytesOf(e);
     }
-    xcb_button_press_event_t e{};
-    e.response_type = kind == QLatin1String("KeyPress") ? XCB_KEY_PRESS : XCB_BUTTON_PRESS;
-    e.detail = 1;
+    xcb_key_press_event_t e{};
+    e.response_type = XCB_KEY_PRESS;
+    e.detail = 38;
     e.event = window;
     e.root = window;
     e.child = window;
@@ -162,13 +162,12 @@ void TestPreviewWindow::nativeEvent_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("ends");
+    // No message at all, and one of each meaning the platform layer gives
+    // (its own test classifies every event shape).
     QTest::newRow("null message") << "null" << false;
     QTest::newRow("DestroyNotify of its window") << "DestroyNotify" << true;
     QTest::newRow("WM_DELETE_WINDOW") << "WM_DELETE_WINDOW" << true;
-    QTest::newRow("WM_TAKE_FOCUS") << "WM_TAKE_FOCUS" << false;
-    QTest::newRow("DestroyNotify of a child") << "DestroyNotify of a child" << false;
     QTest::newRow("KeyPress") << "KeyPress" << false;
-    QTest::newRow("ButtonPress") << "ButtonPress" << false;
 }
 
 // Called from inside the event loop, as the toolkit calls it: an event that

@@ -169,6 +169,9 @@ void TestX11Backend::hostClientRect_data()
     QTest::newRow("pixmap") << "pixmap" << false << QSize(0, 0);
     QTest::newRow("negative number") << "negative" << false << QSize(0, 0);
     QTest::newRow("root window") << "root" << false << QSize(0, 0);
+    // Windows that cannot hold the preview: moving it in would fail.
+    QTest::newRow("input-only window") << "input-only" << false << QSize(0, 0);
+    QTest::newRow("window on another screen") << "other screen" << false << QSize(0, 0);
 }
 
 void TestX11Backend::hostClientRect()
@@ -190,7 +193,12 @@ void TestX11Backend::hostClientRect()
         handle = this->host.createPixmap();
     else if (host == QLatin1String("root"))
         handle = QX11Info::appRootWindow();
-    else if (host == QLatin1String("negative"))
+    else if (host == QLatin1String("input-only"))
+        handle = this->host.createInputOnlyWindow(QRect(300, 200, 152, 112));
+    else if (host == QLatin1String("other screen")) {
+        handle = this->host.createWindowOnScreen(1, QRect(300, 200, 152, 112));
+        QVERIFY2(handle != 0, "the X server has no second screen");
+    } else if (host == QLatin1String("negative"))
         handle = platform::windowHandleFromInt(-int(this->host.createWindow(QRect(10, 10, 30, 20))));
 
     LoggedMessages log;

@@ -25,11 +25,15 @@ enum class Expect {
 };
 
 // In the arguments of the preview's rows, these stand for the handles (in
-// decimal) of a live host window, of one destroyed before the start, and of
-// the root window (the whole screen).
+// decimal) of a live host window, of one destroyed before the start, of the
+// root window (the whole screen), and of two kinds of X11 window: an
+// input-only window and a window on another screen of the same server (a row
+// that names it runs on a server with two screens).
 extern const QByteArray hostMark;
 extern const QByteArray goneMark;
 extern const QByteArray rootMark;
+extern const QByteArray inputOnlyMark;
+extern const QByteArray otherScreenMark;
 
 struct CommandLineRow
 {
@@ -74,12 +78,10 @@ struct SettingsRow
     Ticks ticks;
 };
 
-// What stands at the settings path: nothing, a file, something else.
+// What stands at the settings path: something other than a plain file.
 QList<SettingsRow> entryAtPathRows();
-// The text of the value in a readable file.
-QList<SettingsRow> delayTextRows();
-// Numbers at and beyond the limits of 32 and 64 bits.
-QList<SettingsRow> delayLimitRows();
+// Each kind of interval: none stored, and in a readable file.
+QList<SettingsRow> tickRows();
 
 } // namespace kalvotest
 

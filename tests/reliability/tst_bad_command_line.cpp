@@ -5,9 +5,12 @@
 // The mode word is the first argument after the program's name (after Qt has
 // taken out its own options), lower-cased; only "/s" and "/p" as a whole
 // choose the saver and the preview, everything else configures. The preview
-// needs a handle that names a host's window; with any other it ends at once.
+// needs a handle that names a window that can hold it; with any other it ends
+// at once.
 #include "bad_input_rows.h"
+#include "dialog_buttons.h"
 #include "dir_snapshot.h"
+#include "frame_wait.h"
 #include "host_children.h"
 #include "host_helper.h"
 #include "kalvo_run.h"
@@ -15,7 +18,6 @@
 #include "xserver.h"
 
 #include <QTemporaryFile>
-#include <QThread>
 #include <QtTest>
 
 using namespace kalvotest;
@@ -70,9 +72,17 @@ private:
     void expectNothing(KalvoRun &run, quint32 host);
     // The root window's id.
     quint32 rootWindow();
+    // The server with two screens and the host helper on it, started by the
+    // first row that needs them.
+    bool startTwoScreens();
 
-    std::unique_ptr<XServer> x;
-    std::unique_ptr<HostHelper> helper;
+    std::unique_ptr<XServer> oneScreen;
+    std::unique_ptr<HostHelper> oneScreenHelper;
+    std::unique_ptr<XServer> twoScreens;
+    std::unique_ptr<HostHelper> twoScreensHelper;
+    // The server and the helper of the row that runs.
+    XServer *x = nullptr;
+    HostHelper *helper = nullptr;
     QTemporaryDir runtimeDir;
 };
 
@@ -82,10 +92,21 @@ void TestBadCommandLine::initTestCase()
     // the preview's rows check that the program prints nothing.
     QVERIFY(runtimeDir.isValid());
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir.path()));
-    x.reset(new XServer(screen));
-    QVERIFY2(x->isRunning(), qPrintable(x->errorString()));
-    helper.reset(new HostHelper(*x));
-    QVERIFY(helper->isRunning());
+    oneScreen.reset(new XServer(screen));
+    QVERIFY2(oneScreen->isRunning(), qPrintable(oneScreen->errorString()));
+    oneScreenHelper.reset(new HostHelper(*oneScreen));
+    QVERIFY(oneScreenHelper->isRunning());
+}
+
+bool TestBadCommandLine::startTwoScreens()
+{
+    if (!twoScreens) {
+        twoScreens.reset(new XServer(XServer::Screens{{screen, QSize(640, 480)}}));
+        if (!twoScreens->isRunning())
+            return false;
+        twoScreensHelper.reset(new HostHelper(*twoScreens));
+    }
+    return twoScreens->isRunning() && twoScreensHelper->isRunning();
 }
 
 quint32 TestBadCommandLine::rootWindow()
@@ -196,7 +217,18 @@ void TestBadCommandLine::check()
     QFETCH(QByteArrayList, arguments);
     QFETCH(Expect, expect);
 
+    const bool onTwoScreens = arguments.join().contains(otherScreenMark);
+    if (onTwoScreens) {
+        QVERIFY(startTwoScreens());
+        x = twoScreens.get();
+        helper = twoScreensHelper.get();
+    } else {
+        x = oneScreen.get();
+        helper = oneScreenHelper.get();
+    }
+
     quint32 host = 0;
+    QList<quint32> others;
     if (expect == Expect::Preview || expect == Expect::Nothing) {
         host = helper->createWindow(QRect(300, 200, 152, 112));
         const quint32 gone = helper->createWindow(QRect(600, 200, 152, 112));
@@ -204,14 +236,29 @@ void TestBadCommandLine::check()
         QCOMPARE(helper->command(QStringLiteral("destroy %1").arg(gone)), QStringLiteral("ok"));
         const quint32 root = rootWindow();
         QVERIFY(root != 0);
+        const QByteArray all = arguments.join();
+        quint32 inputOnly = 0;
+        if (all.contains(inputOnlyMark)) {
+            inputOnly = helper->command(QStringLiteral("create-input-only 500 400 152 112")).toUInt();
+            QVERIFY(inputOnly != 0);
+            others << inputOnly;
+        }
+        quint32 otherScreen = 0;
+        if (onTwoScreens) {
+            otherScreen = helper->command(QStringLiteral("create-on-screen 1 300 200 152 112")).toUInt();
+            QVERIFY(otherScreen != 0);
+            others << otherScreen;
+        }
         for (QByteArray &a : arguments) {
             a.replace(hostMark, QByteArray::number(host));
             a.replace(goneMark, QByteArray::number(gone));
             a.replace(rootMark, QByteArray::number(root));
+            a.replace(inputOnlyMark, QByteArray::number(inputOnly));
+            a.replace(otherScreenMark, QByteArray::number(otherScreen));
         }
     }
 
-    KalvoRun run(x.get());
+    KalvoRun run(x);
     QVERIFY(run.isValid());
     QTemporaryFile argumentFile;
     QVERIFY(writeArguments(argumentFile, arguments));
@@ -234,8 +281,16 @@ void TestBadCommandLine::check()
         break;
     case Expect::Nothing:
         expectNothing(run, host);
+        for (quint32 other : others) {
+            // Nothing went into the window that was named either.
+            QList<Child> children;
+            QVERIFY(childrenOf(*x, other, children));
+            QCOMPARE(children.size(), 0);
+        }
         break;
     }
+    for (quint32 other : others)
+        QCOMPARE(helper->command(QStringLiteral("destroy %1").arg(other)), QStringLiteral("ok"));
     if (host != 0 && expect != Expect::Preview)
         QCOMPARE(helper->command(QStringLiteral("destroy %1").arg(host)), QStringLiteral("ok"));
     if (QTest::currentTestFailed())
@@ -252,8 +307,10 @@ void TestBadCommandLine::expectSaver(KalvoRun &run)
     QVERIFY2(windows.size() == 1, run.standardError().constData());
     QCOMPARE(x->windowGeometry(windows.first()), QRect(QPoint(0, 0), screen));
     // It animates: the logo, 200 pixels square, is on the screen.
-    QThread::msleep(300);
-    QCOMPARE(litPixels(x->screenshot(), QRect(QPoint(0, 0), screen)), 200 * 200);
+    const QImage shot = screenshotWhen(*x, QRect(QPoint(0, 0), screen),
+                                       [](const QImage &image) { return litPixelCount(image) >= 200 * 200; });
+    QCOMPARE(litPixelCount(shot), 200 * 200);
+    QVERIFY(waitForFocus(*x, windows));
     QCOMPARE(endWithKeyPress(*x, run), 0);
 }
 
@@ -265,9 +322,13 @@ void TestBadCommandLine::expectConfiguration(KalvoRun &run)
     const QRect geometry = x->windowGeometry(windows.first());
     QVERIFY(!geometry.isEmpty());
     QVERIFY(geometry != QRect(QPoint(0, 0), screen));
-    // Shown and laid out before the key comes; the pointer over it gives it
-    // the keyboard (there is no window manager to give it the focus).
-    QThread::msleep(300);
+    // Shown, laid out and painted before the key comes: the black preview
+    // shows. The pointer over it gives it the keyboard (there is no window
+    // manager to give it the focus).
+    const QImage shot = screenshotWhen(*x, geometry, [](const QImage &image) {
+        return previewIn(image).width() > image.width() / 2;
+    });
+    QVERIFY(previewIn(shot).width() > shot.width() / 2);
     QCOMPARE(x->run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(geometry.center().x()),
                                                 QString::number(geometry.center().y())}),
              0);
@@ -284,17 +345,22 @@ void TestBadCommandLine::expectPreview(KalvoRun &run, quint32 host)
     // The preview's window is the program's one window, and inside the host.
     const QStringList windows = visibleWindows(*x, run);
     QCOMPARE(windows, QStringList{QString::number(preview.id)});
-    QThread::msleep(300);
+    // It animates: the logo on the black frame, over the host's white.
+    const auto drawn = [](const QImage &image) {
+        const int lit = litPixelCount(image);
+        return lit > 0 && lit < image.width() * image.height() / 2;
+    };
+    QVERIFY(drawn(screenshotWhen(*x, QRect(preview.origin, preview.geometry.size()), drawn)));
     QVERIFY2(run.isRunning(), "the preview ended on its own");
     QCOMPARE(helper->command(QStringLiteral("destroy %1").arg(host)), QStringLiteral("ok"));
-    QVERIFY2(run.waitForExit(1000), "still running a second after its host was destroyed");
+    QVERIFY2(run.waitForExit(5000), "still running 5 s after its host was destroyed");
     QCOMPARE(run.exitCode(), 0);
     QCOMPARE(run.standardError(), QByteArray());
 }
 
 void TestBadCommandLine::expectNothing(KalvoRun &run, quint32 host)
 {
-    QVERIFY2(run.waitForExit(1000), "still running a second after start");
+    QVERIFY2(run.waitForExit(5000), "still running 5 s after start");
     QCOMPARE(run.exitCode(), 0);
     QCOMPARE(run.standardError(), QByteArray());
     // No window of its own came up, and none went into the live host.

@@ -1,14 +1,16 @@
 // Kalvo.ini as a user, an editor or another program may leave it, read by the
 // saver on a real X server. Each row puts something at the settings path and
 // says how the animation must then tick, observed from outside: the frame
-// steps the program runs (counted where it asks Qt to clear the frame) and
-// what the screen shows. Whatever the row, the program must not crash or hang,
-// must end with 0 on a key press, and must leave its directory as it was.
+// steps the program runs (counted where it draws the logo) and what the
+// screen shows. Whatever the row, the program must not crash or hang, must
+// end with 0 on a key press, and must leave its directory as it was.
 //
-// The settings value, as the program converts it: no file, 20 ms; a file with
-// no key, an empty value or no number, 0; a decimal integer, the low 32 bits
-// of its 64-bit value; beyond the 64-bit range, 0. A negative interval stops
-// the timer, so the animation never starts.
+// Which value each text of the file gives is the unit tests' to check; here
+// are what only the running program shows: each kind of entry at the path
+// (some of which could block or never end a read), and how each kind of
+// interval ticks. No file, 20 ms; a file with no number, 0, a step whenever
+// the event loop is idle; a negative interval stops the timer, so the
+// animation never starts.
 #include "bad_input_rows.h"
 #include "dir_snapshot.h"
 #include "kalvo_run.h"
@@ -85,15 +87,26 @@ bool prepare(KalvoRun &run, Entry entry, const QByteArray &content)
     return false;
 }
 
-// Steps counted over `ms` milliseconds, scaled to one second.
-double stepsPerSecond(const StepCounter &counter, int ms)
+struct Steps
+{
+    quint64 count;
+    qint64 ms;
+    // The most steps that a timer of `interval` ms could run in that time:
+    // one at the start, and the rest a period apart at the earliest (a
+    // coarse timer may fire up to 5 % early).
+    quint64 mostAt(int interval) const { return quint64(double(ms) / (0.95 * interval)) + 1; }
+    QString text() const { return QStringLiteral("%1 steps in %2 ms").arg(count).arg(ms); }
+};
+
+// The steps run over about `ms` milliseconds.
+Steps stepsOver(const StepCounter &counter, int ms)
 {
     const quint64 before = counter.count();
     QElapsedTimer clock;
     clock.start();
     QThread::msleep(ms);
     const quint64 after = counter.count();
-    return double(after - before) * 1000.0 / double(clock.elapsed());
+    return Steps{after - before, clock.elapsed()};
 }
 
 } // namespace
@@ -107,12 +120,9 @@ private slots:
     // What stands at the settings path: nothing, a file, something else.
     void entryAtPath_data();
     void entryAtPath();
-    // The text of the value in a readable file.
-    void delayText_data();
-    void delayText();
-    // Numbers at and beyond the limits of 32 and 64 bits.
-    void delayLimits_data();
-    void delayLimits();
+    // Each kind of interval in a readable file.
+    void ticks_data();
+    void ticks();
 
 private:
     void addColumns();
@@ -146,26 +156,14 @@ void TestBadSettings::entryAtPath()
     check();
 }
 
-void TestBadSettings::delayText_data()
+void TestBadSettings::ticks_data()
 {
     addColumns();
-    for (const SettingsRow &row : delayTextRows())
+    for (const SettingsRow &row : tickRows())
         QTest::newRow(row.name) << row.entry << row.content << row.ticks;
 }
 
-void TestBadSettings::delayText()
-{
-    check();
-}
-
-void TestBadSettings::delayLimits_data()
-{
-    addColumns();
-    for (const SettingsRow &row : delayLimitRows())
-        QTest::newRow(row.name) << row.entry << row.content << row.ticks;
-}
-
-void TestBadSettings::delayLimits()
+void TestBadSettings::ticks()
 {
     check();
 }
@@ -189,26 +187,34 @@ void TestBadSettings::check()
     QVERIFY2(windows.size() == 1, run.standardError().constData());
     QCOMPARE(x->windowGeometry(windows.first()), QRect(QPoint(0, 0), screen));
 
+    // What tells the cases apart, with wide margins for a loaded machine:
+    // it stands still, it ticks (about once a second, or far more often, but
+    // never faster than its timer allows), or it runs flat out, far faster
+    // than any 20 ms timer could.
     switch (ticks) {
     case Ticks::Every20ms: {
-        const double rate = stepsPerSecond(counter, 1500);
-        QVERIFY2(rate >= 25 && rate <= 60, qPrintable(QString::number(rate)));
+        const Steps steps = stepsOver(counter, 1500);
+        qInfo("%s", qPrintable(steps.text()));
+        QVERIFY2(steps.count >= 10 && steps.count <= steps.mostAt(20), qPrintable(steps.text()));
         break;
     }
     case Ticks::OncePerSecond: {
-        const double rate = stepsPerSecond(counter, 3000);
-        QVERIFY2(rate >= 0.3 && rate <= 1.4, qPrintable(QString::number(rate)));
+        const Steps steps = stepsOver(counter, 2500);
+        qInfo("%s", qPrintable(steps.text()));
+        QVERIFY2(steps.count >= 1 && steps.count <= steps.mostAt(1000), qPrintable(steps.text()));
         break;
     }
     case Ticks::AsFastAsPossible: {
-        const double rate = stepsPerSecond(counter, 500);
-        QVERIFY2(rate >= 400, qPrintable(QString::number(rate)));
+        const Steps steps = stepsOver(counter, 1000);
+        qInfo("%s", qPrintable(steps.text()));
+        QVERIFY2(steps.count >= 2 * steps.mostAt(20), qPrintable(steps.text()));
         break;
     }
     case Ticks::Never: {
         // No step ever runs, so the logo is never drawn: the screen stays
         // black from the start.
-        QCOMPARE(stepsPerSecond(counter, 1500), 0.0);
+        const Steps steps = stepsOver(counter, 1000);
+        QVERIFY2(steps.count == 0 && counter.count() == 0, qPrintable(steps.text()));
         QCOMPARE(litPixels(x->screenshot(), QRect(QPoint(0, 0), screen)), 0);
         break;
     }

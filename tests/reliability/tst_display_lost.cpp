@@ -4,12 +4,12 @@
 // a failure, which is what it should report; nothing crashes on the way out,
 // and nothing is written.
 #include "dir_snapshot.h"
+#include "frame_wait.h"
 #include "kalvo_run.h"
 #include "saver_watch.h"
 #include "xserver.h"
 
 #include <QElapsedTimer>
-#include <QThread>
 #include <QtTest>
 
 #include <signal.h>
@@ -53,8 +53,10 @@ void TestDisplayLost::programEnds()
         QVERIFY(run.writeIni(ini));
     const QStringList before = snapshotDirectory(run.directory());
     QVERIFY(run.start({QStringLiteral("/s")}));
-    QCOMPARE(visibleWindows(x, run).size(), 1);
-    QThread::msleep(300);
+    const QStringList windows = visibleWindows(x, run);
+    QCOMPARE(windows.size(), 1);
+    // Up and running: the window has taken the keyboard.
+    QVERIFY(waitForFocus(x, windows));
 
     QElapsedTimer clock;
     clock.start();

@@ -1,12 +1,13 @@
 // A long run of the saver on a real X server: Delay 0, so frames come as fast
 // as the event loop allows, and a window made so small that the logo bounces
 // all the time (in the smallest at every step), resized again and again.
-// Hundreds of thousands of steps later the program's resident memory must be
+// It runs a fixed number of steps, however long a loaded machine takes for
+// them (within a generous bound); then the program's resident memory must be
 // where it was after warm-up, and a key press must end it with 0 (in the
 // sanitizer build, with no report).
 //
-// The steps are counted from outside, where the program asks Qt to clear its
-// frame (see step_counter_preload.cpp); resident memory is sampled from
+// The steps are counted from outside, where the program draws the logo (see
+// step_counter_preload.cpp); resident memory is sampled from
 // /proc/PID/status.
 #include "dir_snapshot.h"
 #include "kalvo_run.h"
@@ -36,11 +37,12 @@ const QSize screen(480, 360);
 const QList<QSize> sizes{QSize(64, 48), QSize(32, 24), QSize(16, 12), QSize(3, 2), QSize(480, 360),
                          QSize(12, 9)};
 
-const quint64 targetSteps = 250000;
-// What a slow machine running the rest of the suite beside the sanitizer build
-// still reaches in the time given; unloaded, the run reaches the target.
-const quint64 minimumSteps = 100000;
-const int timeLimitMs = 85000;
+const quint64 totalSteps = 150000;
+// Unloaded, on 8 cores, the plain build runs them in about 40 s and the
+// sanitizer build in about 90 s; two cores running the rest of the suite
+// beside it take several times that. Only a program that has stopped stepping, or
+// nearly, runs out of this.
+const int timeLimitMs = 600000;
 const int resizeEveryMs = 1500;
 const int sampleEveryMs = 250;
 // Memory is compared only after this many steps: the allocator, Qt's caches,
@@ -115,7 +117,9 @@ void TestSoak::longRunHoldsItsMemory()
     clock.start();
     qint64 nextResize = 0;
     int turn = 0;
-    while (clock.elapsed() < timeLimitMs && counter.count() < targetSteps) {
+    while (counter.count() < totalSteps) {
+        QVERIFY2(clock.elapsed() < timeLimitMs,
+                 qPrintable(QStringLiteral("only %1 steps in %2 s").arg(counter.count()).arg(timeLimitMs / 1000)));
         if (clock.elapsed() >= nextResize) {
             const QSize size = sizes[turn % sizes.size()];
             QCOMPARE(x.run(QStringLiteral("xdotool"),
@@ -128,7 +132,7 @@ void TestSoak::longRunHoldsItsMemory()
         QVERIFY2(!run.waitForExit(sampleEveryMs), run.standardError().constData());
         samples << Sample{clock.elapsed(), counter.count(), residentKb(run.pid())};
     }
-    const quint64 steps = counter.count();
+    const quint64 ran = counter.count();
     const qint64 ms = clock.elapsed();
 
     // Resident memory after warm-up: the highest of the first third against
@@ -152,13 +156,12 @@ void TestSoak::longRunHoldsItsMemory()
     }
     qInfo("%llu steps in %lld ms, %d resizes; after %llu steps resident memory %lld to %lld kB, "
           "highest %lld kB in the first third and %lld kB in the last",
-          steps, ms, turn, warmUpSteps, lowest,
+          ran, ms, turn, warmUpSteps, lowest,
           std::max_element(measured.begin(), measured.end(),
                            [](const Sample &a, const Sample &b) { return a.rssKb < b.rssKb; })
               ->rssKb,
           early, late);
 
-    QVERIFY2(steps >= minimumSteps, qPrintable(QStringLiteral("only %1 steps").arg(steps)));
     QVERIFY2(late - early <= growthBoundKb,
              qPrintable(QStringLiteral("resident memory grew by %1 kB").arg(late - early)));
 

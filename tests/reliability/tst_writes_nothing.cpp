@@ -1,13 +1,14 @@
-// The program writes nothing but Kalvo.ini, and that only when the dialog's
-// OK saves it. A mode that only reads the settings, from its start to its
-// end, leaves the executable's directory exactly as it was, whatever Kalvo.ini
-// holds and however a rewrite would have changed it (comments, blanks, other
-// keys and sections, line ends, a file nobody may write), and creates no
-// Kalvo.ini where there was none. Each row is one run of the saver, ended by
-// a key press, of the preview in a host window, or of the dialog left without
-// OK; and OK itself changes nothing there but Kalvo.ini.
-#include "dialog_buttons.h"
+// The saver and the preview write nothing. A mode that only reads the
+// settings, from its start to its end, leaves the executable's directory
+// exactly as it was, whatever Kalvo.ini holds and however a rewrite would
+// have changed it (comments, blanks, other keys and sections, line ends, a
+// file nobody may write), and creates no Kalvo.ini where there was none. Each
+// row is one run of the saver, ended by a key press, or of the preview in a
+// host window, ended by its host. (The dialog, whose OK alone writes
+// Kalvo.ini, is checked the same way with its ways out, in the dialog's
+// end-to-end test.)
 #include "dir_snapshot.h"
+#include "frame_wait.h"
 #include "host_children.h"
 #include "host_helper.h"
 #include "kalvo_run.h"
@@ -24,7 +25,7 @@ using namespace kalvotest;
 namespace {
 
 const QSize screen(320, 240);
-// Room for the dialog, which is larger than the saver's small screen.
+// Room for the preview's host windows.
 const QSize wideScreen(1024, 768);
 
 // What a person keeps in Kalvo.ini: comments, blanks, other keys and
@@ -57,9 +58,6 @@ private slots:
     void directoryUnchanged();
     void previewLeavesDirectory_data();
     void previewLeavesDirectory();
-    void dialogLeavesDirectory_data();
-    void dialogLeavesDirectory();
-    void okChangesOnlyIni();
 
 private:
     // The larger server and the host helper on it, started by the first test
@@ -68,10 +66,6 @@ private:
     // Kalvo.ini (none for a null array) and the neighbours in the run's
     // directory.
     bool prepare(KalvoRun &run, const QByteArray &ini);
-    // The dialog started and shown, the pointer over it so that it has the
-    // keyboard (there is no window manager to give it the focus); its id, or
-    // an empty string.
-    QString startDialog(KalvoRun &run, QRect &geometry);
     // Ends a run and checks that it ended well: exit code 0, nothing printed.
     void expectCleanEnd(KalvoRun &run, int timeoutMs);
 
@@ -84,7 +78,7 @@ private:
 void TestWritesNothing::initTestCase()
 {
     // Without a runtime directory the toolkit prints a notice at start, and
-    // the preview and dialog rows check that the program prints nothing.
+    // the preview's rows check that the program prints nothing.
     QVERIFY(runtimeDir.isValid());
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir.path()));
     x.reset(new XServer(screen));
@@ -133,9 +127,10 @@ void TestWritesNothing::directoryUnchanged()
 
     QVERIFY(run.start(arguments));
     QCOMPARE(visibleWindows(*x, run).size(), 1);
-    // A good many steps, and frames painted.
-    QThread::msleep(1500);
-    QVERIFY(litPixels(x->screenshot(), QRect(QPoint(0, 0), screen)) > 0);
+    // Stepped and painted: the logo is on the screen.
+    const QImage shown = screenshotWhen(*x, QRect(QPoint(0, 0), screen),
+                                        [](const QImage &shot) { return litPixelCount(shot) > 0; });
+    QVERIFY(litPixelCount(shown) > 0);
     QCOMPARE(endWithKeyPress(*x, run), 0);
 
     const QByteArray errors = run.standardError();
@@ -158,24 +153,6 @@ bool TestWritesNothing::startWideServer()
 bool TestWritesNothing::prepare(KalvoRun &run, const QByteArray &ini)
 {
     return run.isValid() && addNeighbours(run.directory()) && (ini.isNull() || run.writeIni(ini));
-}
-
-QString TestWritesNothing::startDialog(KalvoRun &run, QRect &geometry)
-{
-    if (!run.start({}))
-        return QString();
-    const QStringList windows = visibleWindows(*wide, run);
-    if (windows.size() != 1)
-        return QString();
-    geometry = wide->windowGeometry(windows.first());
-    // Shown and laid out before anything is sent to it.
-    QThread::msleep(300);
-    const QPoint centre = geometry.center();
-    if (wide->run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(centre.x()),
-                                              QString::number(centre.y())})
-        != 0)
-        return QString();
-    return windows.first();
 }
 
 void TestWritesNothing::expectCleanEnd(KalvoRun &run, int timeoutMs)
@@ -217,7 +194,8 @@ void TestWritesNothing::previewLeavesDirectory()
     QFETCH(QByteArray, ini);
     QVERIFY(startWideServer());
 
-    const quint32 host = helper->createWindow(QRect(100, 100, 200, 150));
+    const QRect hostGeometry(100, 100, 200, 150);
+    const quint32 host = helper->createWindow(hostGeometry);
     QVERIFY(host != 0);
     if (handle == QLatin1String("host")) {
         handle = QString::number(host);
@@ -234,19 +212,24 @@ void TestWritesNothing::previewLeavesDirectory()
     QVERIFY(run.start({QStringLiteral("/p"), handle}));
 
     if (end.isEmpty()) {
-        expectCleanEnd(run, 1000);
+        expectCleanEnd(run, 5000);
     } else {
         Child preview;
         QVERIFY(waitForPreview(*wide, host, preview));
-        // A few steps of the animation, at a quarter second each.
-        QThread::msleep(700);
+        // Stepped and painted over the host's white: mostly black, with the
+        // logo.
+        const auto drawn = [](const QImage &shot) {
+            const int lit = litPixelCount(shot);
+            return lit > 0 && lit < shot.width() * shot.height() / 2;
+        };
+        QVERIFY(drawn(screenshotWhen(*wide, hostGeometry, drawn)));
         QVERIFY2(run.isRunning(), "the preview ended before it was told to");
         if (end == QLatin1String("destroy")) {
             QCOMPARE(helper->command(QStringLiteral("destroy %1").arg(host)), QStringLiteral("ok"));
         } else {
             QCOMPARE(helper->command(QStringLiteral("protocol %1 %2").arg(preview.id).arg(end)), QStringLiteral("ok"));
         }
-        expectCleanEnd(run, 1000);
+        expectCleanEnd(run, 5000);
     }
     if (end != QLatin1String("destroy"))
         QCOMPARE(helper->command(QStringLiteral("destroy %1").arg(host)), QStringLiteral("ok"));
@@ -254,95 +237,6 @@ void TestWritesNothing::previewLeavesDirectory()
         return;
     QCOMPARE(snapshotDirectory(run.directory()), before);
     QCOMPARE(run.readIni(), ini);
-}
-
-void TestWritesNothing::dialogLeavesDirectory_data()
-{
-    QTest::addColumn<QString>("way");
-    QTest::addColumn<QByteArray>("ini");
-    for (const char *way : {"Escape", "click on Cancel", "close request"}) {
-        QTest::newRow(qPrintable(QStringLiteral("%1, no Kalvo.ini").arg(QLatin1String(way))))
-            << QString::fromLatin1(way) << QByteArray();
-        QTest::newRow(qPrintable(QStringLiteral("%1, Kalvo.ini of mixed content").arg(QLatin1String(way))))
-            << QString::fromLatin1(way) << mixedIni;
-    }
-}
-
-void TestWritesNothing::dialogLeavesDirectory()
-{
-    QFETCH(QString, way);
-    QFETCH(QByteArray, ini);
-    QVERIFY(startWideServer());
-
-    KalvoRun run(wide.get());
-    QVERIFY(prepare(run, ini));
-    const QStringList before = snapshotDirectory(run.directory());
-    QRect geometry;
-    const QString window = startDialog(run, geometry);
-    QVERIFY2(!window.isEmpty(), run.standardError().constData());
-
-    if (way == QLatin1String("Escape")) {
-        QCOMPARE(wide->run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")}), 0);
-    } else if (way == QLatin1String("click on Cancel")) {
-        const QPoint cancel = buttonOnScreen(*wide, window, geometry, isCancelIcon);
-        QVERIFY(!cancel.isNull());
-        QCOMPARE(wide->run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(cancel.x()),
-                                                       QString::number(cancel.y())}),
-                 0);
-        QCOMPARE(wide->run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")}), 0);
-    } else {
-        // What a window manager sends when its close button is pressed.
-        QCOMPARE(helper->command(QStringLiteral("protocol %1 WM_DELETE_WINDOW").arg(window)), QStringLiteral("ok"));
-    }
-    expectCleanEnd(run, 5000);
-    if (QTest::currentTestFailed())
-        return;
-    QCOMPARE(snapshotDirectory(run.directory()), before);
-    QCOMPARE(run.readIni(), ini);
-}
-
-// OK replaces Kalvo.ini, so the directory itself shows a change (an entry
-// came and went), but every other entry is exactly as it was and nothing is
-// left behind: no lock file, no draft.
-void TestWritesNothing::okChangesOnlyIni()
-{
-    QVERIFY(startWideServer());
-    KalvoRun run(wide.get());
-    QVERIFY(prepare(run, mixedIni));
-    QStringList before = snapshotDirectory(run.directory());
-    QRect geometry;
-    const QString window = startDialog(run, geometry);
-    QVERIFY2(!window.isEmpty(), run.standardError().constData());
-
-    const QPoint ok = buttonOnScreen(*wide, window, geometry, isOkIcon);
-    QVERIFY(!ok.isNull());
-    QCOMPARE(wide->run(QStringLiteral("xdotool"),
-                       {QStringLiteral("mousemove"), QString::number(ok.x()), QString::number(ok.y())}),
-             0);
-    QCOMPARE(wide->run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")}), 0);
-    expectCleanEnd(run, 5000);
-    if (QTest::currentTestFailed())
-        return;
-
-    // The toolkit's own format: the comments, blanks and line ends go, every
-    // key stays, Delay among them as the dialog showed it.
-    QCOMPARE(run.readIni(), QByteArray("[General]\nColour=red\nDelay=250\n\n[Other]\nkey=value\n"));
-    QStringList after = snapshotDirectory(run.directory());
-    QCOMPARE(after.size(), before.size());
-    const auto isIni = [](const QString &line) { return line.startsWith(QLatin1String("Kalvo.ini ")); };
-    const auto isDirectory = [](const QString &line) { return line.startsWith(QLatin1String(". ")); };
-    for (int i = 0; i < before.size(); ++i) {
-        if (isDirectory(before[i])) {
-            // Still a directory, with the same permissions.
-            QVERIFY(isDirectory(after[i]));
-            QCOMPARE(after[i].section(QLatin1Char(' '), 0, 2), before[i].section(QLatin1Char(' '), 0, 2));
-        } else if (isIni(before[i])) {
-            QVERIFY(isIni(after[i]));
-            QVERIFY(after[i] != before[i]);
-        } else {
-            QCOMPARE(after[i], before[i]);
-        }
-    }
 }
 
 QTEST_GUILESS_MAIN(TestWritesNothing)

@@ -57,6 +57,8 @@ private slots:
     void emptySizeThenGrowing();
     void minimumSizeHint_data();
     void minimumSizeHint();
+    void minimumSizeHintPerAxis_data();
+    void minimumSizeHintPerAxis();
     void setIntervalRestartsRunningTimer();
     void negativeIntervalStopsTicks();
     void tickStepsOnceAndRepaintsOnce();
@@ -150,9 +152,10 @@ void TestFrameBuffer::emptySizeThenGrowing()
     QCOMPARE(w.frameImage()->format(), QImage::Format_ARGB32);
     QCOMPARE(w.frameImage()->pixel(60, 45), qRgb(0, 0, 0));
 
-    // And the widget still paints: a step and a paint raise no trouble.
-    w.stepFrame();
-    QCOMPARE(w.steps, 1);
+    // And the widget still paints its frame.
+    const QImage painted = w.grab().toImage();
+    QCOMPARE(painted.size(), QSize(120, 90));
+    QCOMPARE(painted.pixel(60, 45), qRgb(0, 0, 0));
 }
 
 void TestFrameBuffer::minimumSizeHint_data()
@@ -176,6 +179,46 @@ void TestFrameBuffer::minimumSizeHint()
         QSKIP("another resolution is in force in this run");
     Counting w;
     QCOMPARE(w.logicalDpiY(), dpi);
+    QCOMPARE(w.minimumSizeHint(), hint);
+}
+
+void TestFrameBuffer::minimumSizeHintPerAxis_data()
+{
+    QTest::addColumn<int>("dpiX");
+    QTest::addColumn<int>("dpiY");
+    QTest::addColumn<QSize>("hint");
+    QTest::newRow("wider than high") << 120 << 72 << QSize(480, 180);
+    QTest::newRow("higher than wide") << 72 << 120 << QSize(288, 300);
+}
+
+// The width follows the horizontal resolution and the height the vertical
+// one, on a device whose two differ (as no screen here does).
+void TestFrameBuffer::minimumSizeHintPerAxis()
+{
+    QFETCH(int, dpiX);
+    QFETCH(int, dpiY);
+    QFETCH(QSize, hint);
+    class Uneven : public Counting
+    {
+    public:
+        int dpiX = 0;
+        int dpiY = 0;
+
+    protected:
+        int metric(PaintDeviceMetric metric) const override
+        {
+            if (metric == PdmDpiX)
+                return dpiX;
+            if (metric == PdmDpiY)
+                return dpiY;
+            return Counting::metric(metric);
+        }
+    };
+    Uneven w;
+    w.dpiX = dpiX;
+    w.dpiY = dpiY;
+    QCOMPARE(w.logicalDpiX(), dpiX);
+    QCOMPARE(w.logicalDpiY(), dpiY);
     QCOMPARE(w.minimumSizeHint(), hint);
 }
 

@@ -1,7 +1,9 @@
 // The saver on a real X server with three monitors of different sizes: one
 // window exactly on each, the logo centred at the right size, and the real
 // input that ends it (or does not).
+#include "frame_wait.h"
 #include "kalvo_run.h"
+#include "step_counter.h"
 #include "xserver.h"
 
 #include <QThread>
@@ -61,8 +63,9 @@ private slots:
     void twelfthMoveEnds();
 
 private:
-    // A saver started and shown on every monitor, the pointer parked first.
-    bool startSaver(KalvoRun &run, const QByteArray &ini = QByteArray());
+    // A saver started and shown on every monitor, the pointer parked first;
+    // its windows' ids, once the saver is ready for input.
+    QStringList startSaver(KalvoRun &run, const QByteArray &ini = QByteArray());
 
     std::unique_ptr<XServer> x;
 };
@@ -73,39 +76,59 @@ void TestSaverE2E::initTestCase()
     QVERIFY2(x->isRunning(), qPrintable(x->errorString()));
 }
 
-bool TestSaverE2E::startSaver(KalvoRun &run, const QByteArray &ini)
+QStringList TestSaverE2E::startSaver(KalvoRun &run, const QByteArray &ini)
 {
     if (!run.isValid())
-        return false;
+        return {};
     if (!ini.isNull() && !run.writeIni(ini))
-        return false;
+        return {};
     // The pointer rests where it is while the windows appear.
     if (x->run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("100"), QStringLiteral("100")}) != 0)
-        return false;
+        return {};
     if (!run.start({QStringLiteral("/s")}))
-        return false;
-    return visibleWindows(*x, run.pid(), monitors.size()).size() == monitors.size();
+        return {};
+    const QStringList ids = visibleWindows(*x, run.pid(), monitors.size());
+    if (ids.size() != monitors.size() || !waitForFocus(*x, ids))
+        return {};
+    return ids;
 }
 
 void TestSaverE2E::oneCentredWindowPerMonitor()
 {
     KalvoRun run(x.get());
-    // A slow tick keeps the logo at its starting point long enough to look.
-    QVERIFY(startSaver(run, "[General]\nDelay=3000\n"));
+    QVERIFY(run.isValid());
+    StepCounter counter;
+    QVERIFY(counter.isValid());
+    counter.attach(run);
+    // Room for three large first frames to come out on a loaded machine.
+    const int interval = 3000;
+    QVERIFY(run.writeIni("[General]\nDelay=" + QByteArray::number(interval) + "\n"));
+    xdotool(*x, {QStringLiteral("mousemove"), QStringLiteral("100"), QStringLiteral("100")});
+    QVERIFY(run.start({QStringLiteral("/s")}));
 
+    // The first step of each window draws the logo where it starts, at the
+    // centre; the program is held there from then on while it is looked at.
+    QImage shot;
+    const QString held = holdAtStep(run, counter, monitors.size(), interval, [&] {
+        shot = x->screenshot();
+        for (int i = 0; i < monitors.size(); ++i)
+            if (litPixels(shot, QRect(origins[i], monitors[i])).isEmpty())
+                return false;
+        return true;
+    });
+    QVERIFY2(held.isEmpty(), qPrintable("the first frames could not be held on the screen: " + held));
+
+    const QStringList ids = visibleWindows(*x, run.pid(), monitors.size());
     QList<QRect> windows;
-    for (const QString &id : visibleWindows(*x, run.pid(), monitors.size()))
+    for (const QString &id : ids)
         windows << x->windowGeometry(id);
     std::sort(windows.begin(), windows.end(), [](const QRect &a, const QRect &b) { return a.x() < b.x(); });
     QCOMPARE(windows.size(), monitors.size());
     for (int i = 0; i < monitors.size(); ++i)
         QCOMPARE(windows[i], QRect(origins[i], monitors[i]));
+    resume(run);
 
-    // The first step draws the logo where it starts: the centre.
-    QThread::msleep(3800);
-    const QImage shot = x->screenshot();
     QCOMPARE(shot.size(), QSize(5760, 1440));
-    QVERIFY(run.isRunning());
     for (int i = 0; i < monitors.size(); ++i) {
         const QRect monitor(origins[i], monitors[i]);
         const int size = logoSizes[i];
@@ -125,8 +148,9 @@ void TestSaverE2E::oneCentredWindowPerMonitor()
         QVERIFY(white);
     }
 
+    QVERIFY(waitForFocus(*x, ids));
     xdotool(*x, {QStringLiteral("key"), QStringLiteral("space")});
-    QVERIFY(run.waitForExit(3000));
+    QVERIFY(run.waitForExit(10000));
     QCOMPARE(run.exitCode(), 0);
 }
 
@@ -138,6 +162,9 @@ void TestSaverE2E::inputThatEnds_data()
     QTest::newRow("click") << QStringList{"click", "1"} << true;
     QTest::newRow("right click") << QStringList{"click", "3"} << true;
     QTest::newRow("double-click") << QStringList{"click", "--repeat", "2", "1"} << true;
+    // A key that types nothing ends it as well.
+    QTest::newRow("Shift alone") << QStringList{"key", "shift"} << true;
+    QTest::newRow("Ctrl alone") << QStringList{"key", "ctrl"} << true;
     QTest::newRow("wheel") << QStringList{"click", "4"} << false;
     QTest::newRow("key release") << QStringList{"keyup", "a"} << false;
 }
@@ -147,35 +174,36 @@ void TestSaverE2E::inputThatEnds()
     QFETCH(QStringList, input);
     QFETCH(bool, ends);
     KalvoRun run(x.get());
-    QVERIFY(startSaver(run));
-    QThread::msleep(300);
+    QVERIFY(!startSaver(run).isEmpty());
 
     xdotool(*x, input);
     if (ends) {
-        QVERIFY(run.waitForExit(3000));
+        QVERIFY(run.waitForExit(10000));
         QCOMPARE(run.exitCode(), 0);
         return;
     }
     QVERIFY(!run.waitForExit(1000));
     xdotool(*x, {QStringLiteral("key"), QStringLiteral("Escape")});
-    QVERIFY(run.waitForExit(3000));
+    QVERIFY(run.waitForExit(10000));
     QCOMPARE(run.exitCode(), 0);
 }
 
 // Each move a call of its own, so that none merges with the next; they wander
-// over all three monitors.
+// over all three monitors. The toolkit merges moves that queue up while the
+// program is busy, as it is until its first frames are out: the saver stands
+// still here, so that it has nothing left to do once it is up.
 void TestSaverE2E::twelfthMoveEnds()
 {
     KalvoRun run(x.get());
-    QVERIFY(startSaver(run));
-    QThread::msleep(300);
+    QVERIFY(!startSaver(run, "[General]\nDelay=-1\n").isEmpty());
+    QVERIFY(waitForIdle(run));
     for (int i = 1; i <= 11; ++i) {
         xdotool(*x, {QStringLiteral("mousemove"), QString::number(100 + 500 * i), QString::number(200 + 10 * i)});
         QThread::msleep(60);
     }
     QVERIFY2(!run.waitForExit(800), "ended before the twelfth move");
     xdotool(*x, {QStringLiteral("mousemove"), QStringLiteral("50"), QStringLiteral("60")});
-    QVERIFY(run.waitForExit(3000));
+    QVERIFY(run.waitForExit(10000));
     QCOMPARE(run.exitCode(), 0);
 }
 

@@ -45,18 +45,23 @@ private slots:
 void TestSaverWindow::ending_data()
 {
     QTest::addColumn<int>("event");
+    // The key of a key event; one that types nothing comes without text.
+    QTest::addColumn<int>("key");
     QTest::addColumn<bool>("ends");
-    QTest::newRow("key press") << int(QEvent::KeyPress) << true;
-    QTest::newRow("button press") << int(QEvent::MouseButtonPress) << true;
-    QTest::newRow("double-click") << int(QEvent::MouseButtonDblClick) << true;
-    QTest::newRow("key release") << int(QEvent::KeyRelease) << false;
-    QTest::newRow("button release") << int(QEvent::MouseButtonRelease) << false;
-    QTest::newRow("wheel") << int(QEvent::Wheel) << false;
+    QTest::newRow("key press") << int(QEvent::KeyPress) << int(Qt::Key_A) << true;
+    QTest::newRow("Shift pressed alone") << int(QEvent::KeyPress) << int(Qt::Key_Shift) << true;
+    QTest::newRow("Control pressed alone") << int(QEvent::KeyPress) << int(Qt::Key_Control) << true;
+    QTest::newRow("button press") << int(QEvent::MouseButtonPress) << 0 << true;
+    QTest::newRow("double-click") << int(QEvent::MouseButtonDblClick) << 0 << true;
+    QTest::newRow("key release") << int(QEvent::KeyRelease) << int(Qt::Key_A) << false;
+    QTest::newRow("button release") << int(QEvent::MouseButtonRelease) << 0 << false;
+    QTest::newRow("wheel") << int(QEvent::Wheel) << 0 << false;
 }
 
 void TestSaverWindow::ending()
 {
     QFETCH(int, event);
+    QFETCH(int, key);
     QFETCH(bool, ends);
 
     Kalvo1F w;
@@ -65,11 +70,12 @@ void TestSaverWindow::ending()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.cursor().shape(), Qt::BlankCursor);
 
-    const int code = exitCodeAfter([&w, event] {
+    const int code = exitCodeAfter([&w, event, key] {
         const auto type = QEvent::Type(event);
         if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
-            QKeyEvent key(type, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-            QCoreApplication::sendEvent(&w, &key);
+            const QString text = key == Qt::Key_A ? QStringLiteral("a") : QString();
+            QKeyEvent keyEvent(type, key, Qt::NoModifier, text);
+            QCoreApplication::sendEvent(&w, &keyEvent);
         } else if (type == QEvent::Wheel) {
             QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton,
                               Qt::NoModifier, Qt::NoScrollPhase, false);

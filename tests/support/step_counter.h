@@ -1,5 +1,5 @@
 // The number of frame steps a Kalvo program has run so far, read from outside
-// while it runs (see step_counter_preload.cpp): every step clears the frame
+// while it runs (see step_counter_preload.cpp): every step draws the logo
 // through Qt once, and that call is counted.
 #pragma once
 
@@ -17,8 +17,7 @@ public:
     bool isValid() const { return valid; }
     // Makes the program count its steps into this counter; before start().
     void attach(KalvoRun &run) const;
-    // Frame clears so far: the steps of every window, plus one for each frame
-    // buffer that was created.
+    // Logo drawings so far: the steps of all the program's windows together.
     quint64 count() const;
 
 private:

@@ -76,6 +76,16 @@ XServer::XServer(const QSize &screen)
            QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
 }
 
+XServer::XServer(const Screens &screens)
+{
+    QStringList arguments;
+    for (int i = 0; i < screens.sizes.size(); ++i)
+        arguments << QStringLiteral("-screen") << QString::number(i)
+                  << QStringLiteral("%1x%2x24").arg(screens.sizes[i].width()).arg(screens.sizes[i].height());
+    start(QStringLiteral("Xvfb"), arguments + QStringList{QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                                          QStringLiteral("-noreset")});
+}
+
 XServer::XServer(const QList<QSize> &monitors)
 {
     const QString configPath = dir.filePath(QStringLiteral("xorg.conf"));

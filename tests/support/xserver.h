@@ -23,6 +23,13 @@ public:
     explicit XServer(const QSize &screen);
     // One monitor per size, left to right, tops aligned; the first is primary.
     explicit XServer(const QList<QSize> &monitors);
+    // Separate X screens of one server (":N.0", ":N.1"...), each with a root
+    // window of its own of the given size; programs run on the first.
+    struct Screens
+    {
+        QList<QSize> sizes;
+    };
+    explicit XServer(const Screens &screens);
     ~XServer();
 
     XServer(const XServer &) = delete;

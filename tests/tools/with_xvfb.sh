@@ -1,6 +1,8 @@
 #!/bin/bash
 # Runs one command against a private Xvfb server that lives as long as it does.
-#   with_xvfb.sh [WIDTHxHEIGHTxDEPTH] -- command [args...]
+#   with_xvfb.sh [WIDTHxHEIGHTxDEPTH[,WIDTHxHEIGHTxDEPTH...]] -- command [args...]
+# Several sizes give the server several screens (:N.0, :N.1...); the command
+# runs on the first.
 # The server picks a free display number itself (-displayfd), so tests may run
 # in parallel; the command gets DISPLAY and the xcb platform.
 set -u
@@ -8,8 +10,15 @@ screen=1920x1080x24
 if [ "${1:-}" != "--" ]; then screen=$1; shift; fi
 [ "${1:-}" = "--" ] && shift
 
+screens=()
+number=0
+for size in ${screen//,/ }; do
+    screens+=(-screen "$number" "$size")
+    number=$((number + 1))
+done
+
 fdfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$fdfile" 2>/dev/null &
+Xvfb -displayfd 3 "${screens[@]}" -nolisten tcp -noreset 3>"$fdfile" 2>/dev/null &
 xpid=$!
 trap 'kill $xpid 2>/dev/null; wait $xpid 2>/dev/null; rm -f "$fdfile"' EXIT
 

@@ -224,6 +224,8 @@ void TestScrPreview::handleForms()
     QFETCH(Expect, expect);
     if (arguments.join(' ').size() > commandLineLimit)
         QSKIP("longer than any command line Windows hands a program");
+    if (arguments.join(' ').contains(inputOnlyMark) || arguments.join(' ').contains(otherScreenMark))
+        QSKIP("a kind of X11 window, which Windows does not have");
 
     const QSize size(152, 112);
     const qint32 window = host->createHost(size);

@@ -1,9 +1,9 @@
-// Kalvo.ini in some of the shapes of the reliability suite's table, read by
-// Kalvo.scr /s under Wine: what stands at the settings path (nothing, a file,
-// a directory: what Windows has) and a few values. Observed from outside on
-// the screen: an interval that stops the timer leaves the screen black, any
-// other shows the logo whole and moving. Whatever the row, the program must
-// end with 0 on a key press and leave its directory as it was.
+// Kalvo.ini in the shapes of the reliability suite's table that Windows has
+// (nothing, a file, a directory at the settings path), read by Kalvo.scr /s
+// under Wine. Observed from outside on the screen: an interval that stops
+// the timer leaves the screen black, any other shows the logo whole and
+// moving. Whatever the row, the program must end with 0 on a key press and
+// leave its directory as it was.
 #include "bad_input_rows.h"
 #include "dir_snapshot.h"
 #include "kalvo_run.h"
@@ -22,13 +22,6 @@ using namespace kalvotest;
 namespace {
 
 const QSize screen(320, 240);
-
-// The values run here, of the table's text and limit rows: every kind of
-// outcome, and the ways of writing a value that Windows's editors make.
-const QStringList valueRows{
-    "20", "1000", "-1", "before any section", "only in another section", "Windows line ends", "letters",
-    "2^32 + 20", "2^63",
-};
 
 bool prepare(KalvoRun &run, Entry entry, const QByteArray &content)
 {
@@ -69,8 +62,8 @@ private slots:
     void cleanupTestCase();
     void entryAtPath_data();
     void entryAtPath();
-    void delayValue_data();
-    void delayValue();
+    void ticks_data();
+    void ticks();
 
 private:
     void addColumns();
@@ -115,15 +108,14 @@ void TestScrSettings::entryAtPath()
     check();
 }
 
-void TestScrSettings::delayValue_data()
+void TestScrSettings::ticks_data()
 {
     addColumns();
-    for (const SettingsRow &row : delayTextRows() + delayLimitRows())
-        if (valueRows.contains(QLatin1String(row.name)))
-            QTest::newRow(row.name) << row.entry << row.content << row.ticks;
+    for (const SettingsRow &row : tickRows())
+        QTest::newRow(row.name) << row.entry << row.content << row.ticks;
 }
 
-void TestScrSettings::delayValue()
+void TestScrSettings::ticks()
 {
     check();
 }

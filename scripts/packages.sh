@@ -13,8 +13,9 @@ KALVO_TEST_PACKAGES="xvfb x11-utils xdotool xserver-xorg-core xserver-xorg-video
 # here because the second build needs them). setpriv, with which a test runs
 # the program as an unprivileged user, is part of util-linux, always present.
 KALVO_SANITIZER_PACKAGES="libasan8 libubsan1"
-# The Windows side: cross-compiler, resource compiler, Wine, resource readers.
-KALVO_WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 python3-pefile"
+# The Windows side: cross-compiler, resource compiler, Wine, resource readers,
+# and xz to unpack a Qt for Windows given as a .tar.xz.
+KALVO_WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 python3-pefile xz-utils"
 
 # kalvo_install PACKAGE...: installs whatever of these is missing.
 kalvo_install() {

@@ -67,8 +67,15 @@ QImage iconImage(const QIcon &icon, const QSize &size)
 // loop's exit code: 0 when the dialog's closing ended it, 7 when nothing did.
 int exitCodeAfter(const std::function<void()> &action)
 {
-    QTimer::singleShot(0, action);
-    QTimer::singleShot(3000, [] { QCoreApplication::exit(7); });
+    // Armed once the action is in and gone with this call, so that it can
+    // neither overtake the action's own end of the loop nor end a later one.
+    QTimer nothingHappened;
+    nothingHappened.setSingleShot(true);
+    QObject::connect(&nothingHappened, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    QTimer::singleShot(0, [&] {
+        action();
+        nothingHappened.start(3000);
+    });
     return QApplication::exec();
 }
 

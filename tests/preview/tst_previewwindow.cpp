@@ -186,13 +186,15 @@ void TestPreviewWindow::nativeEvent()
 
     bool consumed = !ends;
     long result = 12345;
-    QTimer::singleShot(0, &preview, [&] {
-        consumed = preview.nativeEvent("xcb_generic_event_t", message.isNull() ? nullptr : message.data(), &result);
-    });
+    // The fallback is armed once the event is in, so that on a loaded
+    // machine it cannot fall due in the same pass and overwrite a quit.
     QTimer stop;
     stop.setSingleShot(true);
     connect(&stop, &QTimer::timeout, [] { QCoreApplication::exit(7); });
-    stop.start(500);
+    QTimer::singleShot(0, &preview, [&] {
+        consumed = preview.nativeEvent("xcb_generic_event_t", message.isNull() ? nullptr : message.data(), &result);
+        stop.start(500);
+    });
     const int code = QApplication::exec();
 
     QCOMPARE(consumed, ends);

@@ -23,8 +23,16 @@ void sendMove(QWidget &w)
 // returns the loop's exit code: 0 when the saver quit it, 7 when nothing did.
 int exitCodeAfter(const std::function<void()> &input)
 {
-    QTimer::singleShot(0, input);
-    QTimer::singleShot(300, [] { QCoreApplication::exit(7); });
+    // Ends with this call: when the input has quit the loop, no exit of a
+    // timer still pending may reach the loop of the next test row, which a
+    // loaded machine starts late enough for it to fall due there first.
+    QTimer nothingHappened;
+    nothingHappened.setSingleShot(true);
+    QObject::connect(&nothingHappened, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    QTimer::singleShot(0, [&] {
+        input();
+        nothingHappened.start(300);
+    });
     return QApplication::exec();
 }
 

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryFile>
 #include <QUuid>
@@ -106,11 +107,7 @@ void QtLumo::saveDelay()
         draftPath = draft.fileName();
         drafted = writeWhole(draft, old);
     }
-    const struct Remove
-    {
-        QString path;
-        ~Remove() { QFile::remove(path); }
-    } removeDraft{draftPath};
+    const auto removeDraft = qScopeGuard([&draftPath] { QFile::remove(draftPath); });
     if (!drafted)
         return;
 

@@ -6,6 +6,7 @@
 #include "host_children.h"
 #include "host_helper.h"
 #include "kalvo_run.h"
+#include "lit_pixels.h"
 #include "step_counter.h"
 #include "xserver.h"
 
@@ -15,17 +16,6 @@
 using namespace kalvotest;
 
 namespace {
-
-// The smallest rectangle holding every non-black pixel of `image`.
-QRect litPixels(const QImage &image)
-{
-    QRect lit;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if ((image.pixel(x, y) & 0xFFFFFF) != 0)
-                lit |= QRect(x, y, 1, 1);
-    return lit;
-}
 
 QString number(quint32 id)
 {
@@ -128,7 +118,7 @@ void TestPreviewE2E::placedAndDrawnInHost()
     QImage shot;
     const QString held = holdAtStep(run, counter, 1, interval, [&] {
         shot = x->screenshot().copy(host);
-        return !litPixels(shot).isEmpty();
+        return !litRect(shot).isEmpty();
     });
     QVERIFY2(held.isEmpty(), qPrintable("the first frame could not be held on the screen: " + held));
     Child preview;
@@ -137,7 +127,7 @@ void TestPreviewE2E::placedAndDrawnInHost()
     QCOMPARE(preview.origin, host.topLeft());
     resume(run);
     QCOMPARE(shot.size(), host.size());
-    QCOMPARE(litPixels(shot), logo);
+    QCOMPARE(litRect(shot), logo);
     QCOMPARE(shot.pixel(0, 0) & 0xFFFFFF, 0u);
     QCOMPARE(shot.pixel(logo.topLeft()) & 0xFFFFFF, 0xFF0000u);
     QCOMPARE(shot.pixel(logo.bottomRight()) & 0xFFFFFF, 0xFF0000u);

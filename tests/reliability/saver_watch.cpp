@@ -17,18 +17,6 @@ QStringList visibleWindows(const XServer &x, KalvoRun &run, int count, int timeo
     return ids;
 }
 
-int litPixels(const QImage &shot, const QRect &area)
-{
-    int lit = 0;
-    const QRect inside = area & shot.rect();
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(shot.constScanLine(y));
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            lit += (line[x] & 0xFFFFFF) != 0;
-    }
-    return lit;
-}
-
 int endWithKeyPress(const XServer &x, KalvoRun &run, int timeoutMs)
 {
     if (x.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("space")}) != 0)

@@ -14,6 +14,7 @@
 #include "host_children.h"
 #include "host_helper.h"
 #include "kalvo_run.h"
+#include "lit_pixels.h"
 #include "saver_watch.h"
 #include "xserver.h"
 

@@ -14,6 +14,7 @@
 #include "bad_input_rows.h"
 #include "dir_snapshot.h"
 #include "kalvo_run.h"
+#include "lit_pixels.h"
 #include "saver_watch.h"
 #include "step_counter.h"
 #include "xserver.h"
@@ -215,13 +216,13 @@ void TestBadSettings::check()
         // black from the start.
         const Steps steps = stepsOver(counter, 1000);
         QVERIFY2(steps.count == 0 && counter.count() == 0, qPrintable(steps.text()));
-        QCOMPARE(litPixels(x->screenshot(), QRect(QPoint(0, 0), screen)), 0);
+        QCOMPARE(litPixelCount(x->screenshot(), QRect(QPoint(0, 0), screen)), 0);
         break;
     }
     }
     if (ticks != Ticks::Never) {
         // The logo is on the screen, whole: 200 pixels square, none black.
-        QCOMPARE(litPixels(x->screenshot(), QRect(QPoint(0, 0), screen)), 200 * 200);
+        QCOMPARE(litPixelCount(x->screenshot(), QRect(QPoint(0, 0), screen)), 200 * 200);
     }
 
     QCOMPARE(endWithKeyPress(*x, run), 0);

@@ -3,6 +3,7 @@
 // input that ends it (or does not).
 #include "frame_wait.h"
 #include "kalvo_run.h"
+#include "lit_pixels.h"
 #include "step_counter.h"
 #include "xserver.h"
 
@@ -29,19 +30,6 @@ QStringList visibleWindows(const XServer &x, qint64 pid, int count)
         QThread::msleep(100);
     }
     return ids;
-}
-
-// The smallest rectangle holding every non-black pixel of `area`.
-QRect litPixels(const QImage &shot, const QRect &area)
-{
-    QRect lit;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(shot.constScanLine(y));
-        for (int x = area.left(); x <= area.right(); ++x)
-            if ((line[x] & 0xFFFFFF) != 0)
-                lit |= QRect(x, y, 1, 1);
-    }
-    return lit;
 }
 
 void xdotool(const XServer &x, const QStringList &arguments)
@@ -112,7 +100,7 @@ void TestSaverE2E::oneCentredWindowPerMonitor()
     const QString held = holdAtStep(run, counter, monitors.size(), interval, [&] {
         shot = x->screenshot();
         for (int i = 0; i < monitors.size(); ++i)
-            if (litPixels(shot, QRect(origins[i], monitors[i])).isEmpty())
+            if (litRect(shot, QRect(origins[i], monitors[i])).isEmpty())
                 return false;
         return true;
     });
@@ -133,7 +121,7 @@ void TestSaverE2E::oneCentredWindowPerMonitor()
         const QRect monitor(origins[i], monitors[i]);
         const int size = logoSizes[i];
         const QRect logo(monitor.x() + monitor.width() / 2 - size / 2, monitor.height() / 2 - size / 2, size, size);
-        QCOMPARE(litPixels(shot, monitor), logo);
+        QCOMPARE(litRect(shot, monitor), logo);
         // Red ground, white emblem, nothing else but their blends.
         QCOMPARE(shot.pixel(logo.topLeft()) & 0xFFFFFF, 0xFF0000u);
         QCOMPARE(shot.pixel(logo.bottomRight()) & 0xFFFFFF, 0xFF0000u);

@@ -78,17 +78,6 @@ QImage screenshotWhen(const XServer &x, const QRect &area, const std::function<b
     return shot;
 }
 
-int litPixelCount(const QImage &image)
-{
-    int lit = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            lit += (line[x] & 0xFFFFFF) != 0;
-    }
-    return lit;
-}
-
 bool waitForFocus(const XServer &x, const QStringList &windows, int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);

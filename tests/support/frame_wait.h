@@ -22,9 +22,6 @@ namespace kalvotest {
 QImage screenshotWhen(const XServer &x, const QRect &area, const std::function<bool(const QImage &)> &done,
                       int timeoutMs = 10000);
 
-// How many pixels of `image` are not black.
-int litPixelCount(const QImage &image);
-
 // Waits until the keyboard's focus is on one of `windows` (ids as xdotool
 // gives them): a window shown full-screen takes it once it is up, and from
 // then on it is ready for input.

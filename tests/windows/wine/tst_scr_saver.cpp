@@ -4,6 +4,7 @@
 // flag as another Windows program reads it, and the real input that ends the
 // saver (or does not).
 #include "kalvo_run.h"
+#include "lit_pixels.h"
 #include "saver_watch.h"
 #include "wine_session.h"
 #include "xserver.h"
@@ -20,19 +21,6 @@ const QList<QSize> monitors{QSize(1920, 1080), QSize(1280, 1024), QSize(2560, 14
 const QList<QPoint> origins{QPoint(0, 0), QPoint(1920, 0), QPoint(3200, 0)};
 // The logo is 200 pixels on the primary monitor and scales with the others.
 const QList<int> logoSizes{200, 133, 266};
-
-// The smallest rectangle holding every non-black pixel of `area`.
-QRect litRect(const QImage &shot, const QRect &area)
-{
-    QRect lit;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(shot.constScanLine(y));
-        for (int x = area.left(); x <= area.right(); ++x)
-            if ((line[x] & 0xFFFFFF) != 0)
-                lit |= QRect(x, y, 1, 1);
-    }
-    return lit;
-}
 
 } // namespace
 

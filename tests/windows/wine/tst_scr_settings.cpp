@@ -7,6 +7,7 @@
 #include "bad_input_rows.h"
 #include "dir_snapshot.h"
 #include "kalvo_run.h"
+#include "lit_pixels.h"
 #include "saver_watch.h"
 #include "wine_session.h"
 #include "xserver.h"
@@ -38,17 +39,6 @@ bool prepare(KalvoRun &run, Entry entry, const QByteArray &content)
     default:
         return false;
     }
-}
-
-// The smallest rectangle holding every non-black pixel of `image`.
-QRect litRect(const QImage &image)
-{
-    QRect lit;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if ((image.pixel(x, y) & 0xFFFFFF) != 0)
-                lit |= QRect(x, y, 1, 1);
-    return lit;
 }
 
 } // namespace
@@ -139,7 +129,7 @@ void TestScrSettings::check()
     if (ticks == Ticks::Never) {
         // No step ever runs, so the logo is never drawn.
         QThread::msleep(2000);
-        QCOMPARE(litPixels(x->screenshot(), QRect(QPoint(0, 0), screen)), 0);
+        QCOMPARE(litPixelCount(x->screenshot(), QRect(QPoint(0, 0), screen)), 0);
     } else {
         // The logo, 200 pixels square on this screen, whole; then elsewhere.
         QRect first;

@@ -122,18 +122,8 @@ void TestSaverE2E::oneCentredWindowPerMonitor()
         const int size = logoSizes[i];
         const QRect logo(monitor.x() + monitor.width() / 2 - size / 2, monitor.height() / 2 - size / 2, size, size);
         QCOMPARE(litRect(shot, monitor), logo);
-        // Red ground, white emblem, nothing else but their blends.
-        QCOMPARE(shot.pixel(logo.topLeft()) & 0xFFFFFF, 0xFF0000u);
-        QCOMPARE(shot.pixel(logo.bottomRight()) & 0xFFFFFF, 0xFF0000u);
-        bool white = false;
-        for (int y = logo.top(); y <= logo.bottom(); ++y)
-            for (int xx = logo.left(); xx <= logo.right(); ++xx) {
-                const QRgb p = shot.pixel(xx, y);
-                QCOMPARE(qRed(p), 255);
-                QCOMPARE(qGreen(p), qBlue(p));
-                white = white || (p & 0xFFFFFF) == 0xFFFFFF;
-            }
-        QVERIFY(white);
+        const QString colours = logoColourFault(shot, logo);
+        QVERIFY2(colours.isEmpty(), qPrintable(QStringLiteral("monitor %1: %2").arg(i).arg(colours)));
     }
 
     QVERIFY(waitForFocus(*x, ids));

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QString>
 
 namespace kalvotest {
 
@@ -14,5 +15,12 @@ QRect litRect(const QImage &image, const QRect &area = QRect());
 
 // How many pixels of `area` are not black (`area` as for litRect).
 int litPixelCount(const QImage &image, const QRect &area = QRect());
+
+// Whether `logo` of `image` shows the logo in its colours: a red ground, a
+// white emblem, and nothing else but their blends. Its corners pure red; in
+// every pixel red full and green equal to blue; some pixel white. An empty
+// string when it does; otherwise what is wrong, naming the first pixel that
+// is.
+QString logoColourFault(const QImage &image, const QRect &logo);
 
 } // namespace kalvotest

@@ -126,18 +126,8 @@ void TestScrSaver::oneCentredWindowPerMonitor()
         QCOMPARE(logo.size(), centred.size());
         QVERIFY2((logo.center() - centred.center()).manhattanLength() <= 16,
                  qPrintable(QStringLiteral("logo at %1,%2 on monitor %3").arg(logo.x()).arg(logo.y()).arg(i)));
-        // Red ground, white emblem, nothing else but their blends.
-        QCOMPARE(shot.pixel(logo.topLeft()) & 0xFFFFFF, 0xFF0000u);
-        QCOMPARE(shot.pixel(logo.bottomRight()) & 0xFFFFFF, 0xFF0000u);
-        bool white = false;
-        for (int y = logo.top(); y <= logo.bottom(); ++y)
-            for (int xx = logo.left(); xx <= logo.right(); ++xx) {
-                const QRgb p = shot.pixel(xx, y);
-                QCOMPARE(qRed(p), 255);
-                QCOMPARE(qGreen(p), qBlue(p));
-                white = white || (p & 0xFFFFFF) == 0xFFFFFF;
-            }
-        QVERIFY(white);
+        const QString colours = logoColourFault(shot, logo);
+        QVERIFY2(colours.isEmpty(), qPrintable(QStringLiteral("monitor %1: %2").arg(i).arg(colours)));
     }
 
     xdotool({QStringLiteral("key"), QStringLiteral("space")});

@@ -11,7 +11,6 @@
 #include "step_counter.h"
 #include "xserver.h"
 
-#include <QDir>
 #include <QFile>
 #include <QThread>
 #include <QtTest>
@@ -56,24 +55,6 @@ bool isWhite(QRgb p)
 bool isColoured(QRgb p)
 {
     return qMax(qRed(p), qMax(qGreen(p), qBlue(p))) - qMin(qRed(p), qMin(qGreen(p), qBlue(p))) > 80;
-}
-
-// What a person keeps in Kalvo.ini: comments, blanks, other keys and
-// sections, Windows line ends. Any rewrite by the toolkit would change it.
-const QByteArray mixedIni("; Kalvo, the screensaver\r\n\r\n[General]\r\n  Delay = 250   ; a quarter second\r\n"
-                          "Colour=red\r\n\r\n[Other]\r\nkey=value\r\n");
-
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-// Other things a user may keep beside the program.
-bool addNeighbours(const QString &dir)
-{
-    return writeFile(dir + QStringLiteral("/notes.txt"), "Kalvo settings: see Kalvo.ini\n")
-           && QDir(dir).mkdir(QStringLiteral("old")) && writeFile(dir + QStringLiteral("/old/Kalvo.ini"), "Delay=5\n");
 }
 
 // A directory's snapshot without the lines that OK may change: the

@@ -16,7 +16,6 @@
 #include "saver_watch.h"
 #include "xserver.h"
 
-#include <QDir>
 #include <QFile>
 #include <QThread>
 #include <QtTest>
@@ -28,24 +27,6 @@ namespace {
 const QSize screen(320, 240);
 // Room for the preview's host windows.
 const QSize wideScreen(1024, 768);
-
-// What a person keeps in Kalvo.ini: comments, blanks, other keys and
-// sections, Windows line ends. Any rewrite by the toolkit would change it.
-const QByteArray mixedIni("; Kalvo, the screensaver\r\n\r\n[General]\r\n  Delay = 250   ; a quarter second\r\n"
-                          "Colour=red\r\n\r\n[Other]\r\nkey=value\r\n");
-
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-// Other things a user may keep beside the program.
-bool addNeighbours(const QString &dir)
-{
-    return writeFile(dir + QStringLiteral("/notes.txt"), "Kalvo settings: see Kalvo.ini\n")
-           && QDir(dir).mkdir(QStringLiteral("old")) && writeFile(dir + QStringLiteral("/old/Kalvo.ini"), "Delay=5\n");
-}
 
 } // namespace
 

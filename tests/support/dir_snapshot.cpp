@@ -66,4 +66,19 @@ QStringList snapshotDirectory(const QString &path)
     return lines;
 }
 
+const QByteArray mixedIni("; Kalvo, the screensaver\r\n\r\n[General]\r\n  Delay = 250   ; a quarter second\r\n"
+                          "Colour=red\r\n\r\n[Other]\r\nkey=value\r\n");
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+bool addNeighbours(const QString &dir)
+{
+    return writeFile(dir + QStringLiteral("/notes.txt"), "Kalvo settings: see Kalvo.ini\n")
+           && QDir(dir).mkdir(QStringLiteral("old")) && writeFile(dir + QStringLiteral("/old/Kalvo.ini"), "Delay=5\n");
+}
+
 } // namespace kalvotest

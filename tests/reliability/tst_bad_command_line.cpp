@@ -35,18 +35,6 @@ QByteArrayList manyArguments(const QByteArray &first, int count)
     return list;
 }
 
-// The arguments after the program's name, each ended by a NUL byte, for the
-// byte-exact launcher.
-bool writeArguments(QTemporaryFile &file, const QByteArrayList &arguments)
-{
-    if (!file.open())
-        return false;
-    for (const QByteArray &a : arguments)
-        if (file.write(a) != a.size() || !file.putChar('\0'))
-            return false;
-    return file.flush();
-}
-
 } // namespace
 
 class TestBadCommandLine : public QObject

@@ -155,4 +155,14 @@ QByteArray KalvoRun::standardError()
     return errors;
 }
 
+bool writeArguments(QTemporaryFile &file, const QByteArrayList &arguments)
+{
+    if (!file.open())
+        return false;
+    for (const QByteArray &a : arguments)
+        if (file.write(a) != a.size() || !file.putChar('\0'))
+            return false;
+    return file.flush();
+}
+
 } // namespace kalvotest

@@ -5,8 +5,10 @@
 
 #include "xserver.h"
 
+#include <QByteArrayList>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <memory>
 
@@ -78,5 +80,10 @@ private:
     QStringList launcher;
     bool valid = false;
 };
+
+// Opens `file` and writes into it the arguments after the program's name for
+// the byte-exact argument launcher (kalvo_exec_bytes, see setLauncher), each
+// ended by a NUL byte. False if it could not.
+bool writeArguments(QTemporaryFile &file, const QByteArrayList &arguments);
 
 } // namespace kalvotest

@@ -38,16 +38,6 @@ const int startMs = 30000;
 const int endMs = 10000;
 const int aloneMs = 5000;
 
-bool writeArguments(QTemporaryFile &file, const QByteArrayList &arguments)
-{
-    if (!file.open())
-        return false;
-    for (const QByteArray &a : arguments)
-        if (file.write(a) != a.size() || !file.putChar('\0'))
-            return false;
-    return file.flush();
-}
-
 } // namespace
 
 class TestScrPreview : public QObject

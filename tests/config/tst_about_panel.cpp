@@ -3,6 +3,7 @@
 // dialog's logical resolution (QT_FONT_DPI sets it: one run per resolution).
 #include "config/about_texts.h"
 #include "config/kalvo3f.h"
+#include "lit_pixels.h"
 #include "saver/qtlumo.h"
 #include "test_files.h"
 
@@ -14,6 +15,7 @@
 #include <QtTest>
 
 using namespace configtest;
+using kalvotest::litRect;
 
 namespace {
 
@@ -50,20 +52,6 @@ QImage blackFrame(const QSize &size)
     QImage frame(size, QImage::Format_ARGB32);
     frame.fill(Qt::black);
     return frame;
-}
-
-// The smallest rectangle holding every pixel of `area` that is not black.
-QRect inkIn(const QImage &frame, const QRect &area)
-{
-    QRect ink;
-    const QRect clipped = area & frame.rect();
-    for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(frame.constScanLine(y));
-        for (int x = clipped.left(); x <= clipped.right(); ++x)
-            if ((line[x] & 0xFFFFFF) != 0)
-                ink |= QRect(x, y, 1, 1);
-    }
-    return ink;
 }
 
 // Where the glyphs of `text` must land when its line box is centred on x
@@ -391,12 +379,12 @@ void TestAboutPanel::geometry()
         const QRectF expected = expectedInk(line.text, panelFont(line.points), frame, centre, line.y, line.bottom);
         // Looked for a little around where it belongs; the lines never come
         // that close to each other.
-        const QRect ink = inkIn(frame, expected.toAlignedRect().adjusted(-3, -3, 3, 3));
+        const QRect ink = litRect(frame, expected.toAlignedRect().adjusted(-3, -3, 3, 3));
         QVERIFY2(near(ink, expected), qPrintable(line.text + ": " + describe(ink, expected)));
         all |= ink;
     }
     // Nothing else is drawn.
-    QCOMPARE(inkIn(frame, frame.rect()), all);
+    QCOMPARE(litRect(frame, frame.rect()), all);
 }
 
 // W / 2 truncates: a frame 401 wide is centred on x = 200, exactly as one 400
@@ -410,7 +398,7 @@ void TestAboutPanel::oddWidthCentresOnTruncatedHalf()
     dialog.drawAbout(&w400);
     dialog.drawAbout(&w401);
     dialog.drawAbout(&w402);
-    QVERIFY(inkIn(w400, w400.rect()).width() > 100);
+    QVERIFY(litRect(w400, w400.rect()).width() > 100);
     QCOMPARE(w401.copy(0, 0, 400, 300), w400);
     QCOMPARE(w402.copy(1, 0, 400, 300), w400);
     QVERIFY(w401.copy(1, 0, 400, 300) != w400);
@@ -434,15 +422,15 @@ void TestAboutPanel::translatedContactLine()
     const QFont font = panelFont(dialog.logicalDpiY() / 8);
     const int bottom = plain.height() - dialog.logicalDpiY() / 5;
     const QRectF expected = expectedInk(QStringLiteral("I"), font, translated, 300, bottom, true);
-    const QRect ink = inkIn(translated, expected.toAlignedRect().adjusted(-3, -3, 3, 3));
+    const QRect ink = litRect(translated, expected.toAlignedRect().adjusted(-3, -3, 3, 3));
     QVERIFY2(near(ink, expected), qPrintable(describe(ink, expected)));
 
     // The contact line's box holds the translation and nothing more; above
     // it, the two drawings are the same.
     const int boxTop = bottom - qCeil(QFontMetricsF(font, &translated).height());
     const QRect box(0, boxTop, plain.width(), bottom - boxTop);
-    QCOMPARE(inkIn(translated, box), ink);
-    QVERIFY(inkIn(plain, box).width() > 5 * ink.width());
+    QCOMPARE(litRect(translated, box), ink);
+    QVERIFY(litRect(plain, box).width() > 5 * ink.width());
     QCOMPARE(translated.copy(0, 0, plain.width(), boxTop), plain.copy(0, 0, plain.width(), boxTop));
 }
 

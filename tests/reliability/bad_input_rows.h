@@ -1,9 +1,11 @@
 // The rows of the bad-input tables that the program is fed on every system it
-// is built for: the preview's handle forms and the shapes Kalvo.ini may take.
-// The tests here run all of them against the Linux program; the tests of
-// Kalvo.scr under Wine (tests/windows/wine/) run those that Windows can hand
-// a program.
+// is built for: the preview's handle forms and the shapes Kalvo.ini may take,
+// with what puts a shape in place. The tests here run all of them against the
+// Linux program; the tests of Kalvo.scr under Wine (tests/windows/wine/) run
+// those that Windows can hand a program.
 #pragma once
+
+#include "kalvo_run.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
@@ -82,6 +84,10 @@ struct SettingsRow
 QList<SettingsRow> entryAtPathRows();
 // Each kind of interval: none stored, and in a readable file.
 QList<SettingsRow> tickRows();
+
+// Puts a row's entry, with `content` where it holds any, at the settings path
+// of `run`; false if it could not.
+bool putEntry(KalvoRun &run, Entry entry, const QByteArray &content);
 
 } // namespace kalvotest
 

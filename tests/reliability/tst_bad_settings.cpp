@@ -19,74 +19,15 @@
 #include "step_counter.h"
 #include "xserver.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QThread>
 #include <QtTest>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace kalvotest;
 
 namespace {
 
 const QSize screen(320, 240);
-
-// 50 MB of settings that mean nothing to the program, then `tail`.
-bool writeLargeFile(const QString &path, const QByteArray &tail)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray block = "[General]\n";
-    const QByteArray padding(80, 'x');
-    for (int i = 0; i < 500000; ++i) {
-        block += "Key" + QByteArray::number(i).rightJustified(7, '0') + '=' + padding + '\n';
-        if (block.size() > (1 << 20)) {
-            if (file.write(block) != block.size())
-                return false;
-            block.clear();
-        }
-    }
-    block += tail;
-    return file.write(block) == block.size();
-}
-
-// Puts the row's entry at the settings path of `run`.
-bool prepare(KalvoRun &run, Entry entry, const QByteArray &content)
-{
-    const QString path = run.iniPath();
-    const QByteArray native = QFile::encodeName(path);
-    switch (entry) {
-    case Entry::None:
-        return true;
-    case Entry::File:
-        return run.writeIni(content);
-    case Entry::Directory: {
-        QFile inner(path + QStringLiteral("/inside.txt"));
-        return QDir().mkdir(path) && inner.open(QIODevice::WriteOnly) && inner.write(content) == content.size();
-    }
-    case Entry::DanglingLink:
-        return QFile::link(QStringLiteral("missing-target.ini"), path);
-    case Entry::DeviceLink:
-        return QFile::link(QStringLiteral("/dev/zero"), path);
-    case Entry::Fifo:
-        return mkfifo(native.constData(), 0644) == 0;
-    case Entry::UnreadableFile:
-        if (!run.writeIni(content) || chmod(native.constData(), 0) != 0)
-            return false;
-        // Root reads any file whatever its permissions, so there the program
-        // runs as the unprivileged user "nobody".
-        if (geteuid() == 0)
-            run.runAsNobody();
-        return true;
-    case Entry::LargeFile:
-        return writeLargeFile(path, content);
-    }
-    return false;
-}
 
 struct Steps
 {
@@ -180,7 +121,7 @@ void TestBadSettings::check()
     StepCounter counter;
     QVERIFY(counter.isValid());
     counter.attach(run);
-    QVERIFY(prepare(run, entry, content));
+    QVERIFY(putEntry(run, entry, content));
     const QStringList before = snapshotDirectory(run.directory());
 
     QVERIFY(run.start({QStringLiteral("/s")}));

@@ -13,8 +13,6 @@
 #include "xserver.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
 #include <QThread>
 #include <QtTest>
 
@@ -23,23 +21,6 @@ using namespace kalvotest;
 namespace {
 
 const QSize screen(320, 240);
-
-bool prepare(KalvoRun &run, Entry entry, const QByteArray &content)
-{
-    switch (entry) {
-    case Entry::None:
-        return true;
-    case Entry::File:
-        return run.writeIni(content);
-    case Entry::Directory: {
-        QFile inner(run.iniPath() + QStringLiteral("/inside.txt"));
-        return QDir().mkdir(run.iniPath()) && inner.open(QIODevice::WriteOnly)
-            && inner.write(content) == content.size();
-    }
-    default:
-        return false;
-    }
-}
 
 } // namespace
 
@@ -118,7 +99,7 @@ void TestScrSettings::check()
 
     KalvoRun run(x.get(), kalvoScr());
     QVERIFY(run.isValid());
-    QVERIFY(prepare(run, entry, content));
+    QVERIFY(putEntry(run, entry, content));
     const QStringList before = snapshotDirectory(run.directory());
     wine->prepare(run);
     QVERIFY(run.start({QStringLiteral("/s")}));

@@ -277,13 +277,15 @@ void TestAnimation::framesMatchPlainDrawing()
     QtLumo w;
     resizeTo(w, frame);
     QSet<int> colourings;
+    // Drawn afresh at every step, in one image: a new one each time costs the
+    // sanitizer build more than the whole drawing.
+    QImage expected(frame, QImage::Format_ARGB32);
     // Until all three colourings have been drawn, and a few steps beyond.
     for (int i = 0, after = 5; i < 3000 && after > 0; ++i) {
         const int colouring = w.iBounces % 3;
         const QRect drawn = w.logoRect();
         w.stepFrame();
 
-        QImage expected(frame, QImage::Format_ARGB32);
         expected.fill(Qt::black);
         {
             QPainter painter(&expected);

@@ -33,5 +33,5 @@ stage_done "sanitizer tests"
 # The Windows side, cross-built and run under Wine: Kalvo.scr itself when
 # KALVO_WINDOWS_QT names a static Qt for Windows (see the README), otherwise
 # what needs no Qt.
-"$top/tests/windows/run_windows_tests.sh" "$top/build-windows"
+KALVO_LINUX_PROGRAM="$top/build/Kalvo" "$top/tests/windows/run_windows_tests.sh" "$top/build-windows"
 stage_done "Windows stage"

@@ -10,6 +10,9 @@
 # (tests/windows/wine/). Without it, it builds and tests what needs no Qt: the
 # Win32 backend of the platform layer and the executable's resources.
 #
+# KALVO_LINUX_PROGRAM may name the Linux program that Kalvo.scr's about panel is
+# compared with, when a build of it exists already; otherwise one is built.
+#
 # Needs: cmake, g++-mingw-w64-x86-64-posix, binutils-mingw-w64-x86-64, wine,
 # wine64, python3-pefile; for Kalvo.scr's tests also what the Linux tests need
 # (scripts/packages.sh). Writes nothing outside BUILD_DIR. Exit code 0 when
@@ -70,7 +73,8 @@ cmake -S "$source_dir" -B "$build_dir" -U 'Qt5*' -DCMAKE_PREFIX_PATH="$qt_prefix
 if [ -n "$qt_prefix" ]; then
     # The tests of Kalvo.scr are Linux programs; they build alongside.
     cmake -S "$here/wine" -B "$build_dir/wine-tests" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DKALVO_WINDOWS_BUILD="$build_dir" -DKALVO_WINE_TEMPLATE="$template" >/dev/null
+        -DKALVO_WINDOWS_BUILD="$build_dir" -DKALVO_WINE_TEMPLATE="$template" \
+        -DKALVO_LINUX_PROGRAM="${KALVO_LINUX_PROGRAM:-}" >/dev/null
     cmake --build "$build_dir/wine-tests" -j"$jobs" >"$build_dir/wine-tests.log" 2>&1 &
     tests_job=$!
 fi
